@@ -1,0 +1,90 @@
+#include "connection_table.h"
+
+#include <csignal>
+#include <new>
+
+#include "unix_stream.h"
+
+namespace tolvane {
+namespace {
+
+// The connection table, kept in unit order. One of the two pieces of
+// process-wide state the design has (the other is the failure guard).
+std::vector<std::unique_ptr<Connection>> table;
+
+[[noreturn]] void memory_refused() { os_error("Memory allocation failed"); }
+
+void connect_console(int32_t unit, int fd, const char* name, ConnectionAction action,
+                     std::size_t record_buffer) {
+  Connection& c = add_unit(unit);
+  c.s = stream_from_fd(fd, false, true);
+  c.file = name;
+  c.status = STATUS_OLD;
+  c.action = action;
+  c.endfile = action == ACTION_READ ? NO_ENDFILE : AT_ENDFILE;
+  c.recl = RECL_CONSOLE;
+  if (!buffer_init(c.fbuf, record_buffer)) memory_refused();
+}
+
+}  // namespace
+
+Connection* find_unit(int32_t unit) {
+  for (const auto& c : table) {
+    if (c->unit_number == unit) return c.get();
+  }
+  return nullptr;
+}
+
+Connection& add_unit(int32_t unit) {
+  auto it = table.begin();
+  while (it != table.end() && (*it)->unit_number < unit) ++it;
+  auto c = std::make_unique<Connection>();
+  c->unit_number = unit;
+  return **table.insert(it, std::move(c));
+}
+
+void remove_unit(int32_t unit) {
+  for (auto it = table.begin(); it != table.end(); ++it) {
+    if ((*it)->unit_number == unit) {
+      table.erase(it);
+      return;
+    }
+  }
+}
+
+const std::vector<std::unique_ptr<Connection>>& all_units() { return table; }
+
+void init_units() {
+  // Memory the standard containers cannot get ends the run like any other
+  // refused allocation.
+  std::set_new_handler(memory_refused);
+  std::signal(SIGPIPE, SIG_IGN);
+  table.reserve(16);
+  connect_console(UNIT_STDIN, 0, "stdin", ACTION_READ, 512);
+  connect_console(UNIT_STDOUT, 1, "stdout", ACTION_WRITE, 512);
+  connect_console(UNIT_STDERR, 2, "stderr", ACTION_WRITE, 256);
+}
+
+Connection& connection_for(const StatementContext& ctx) {
+  Connection* c = find_unit(ctx.unit);
+  if (c == nullptr || !c->s) generate_error(ctx, LIBERROR_OS, "Unit is not connected");
+  return *c;
+}
+
+std::optional<std::string_view> filename_from_unit(int32_t unit) {
+  const Connection* c = find_unit(unit);
+  if (c == nullptr) return std::nullopt;
+  std::string_view name = c->file;
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+void close_units() {
+  for (const auto& c : table) {
+    if (c->s && !stream_close(*c->s)) exit_path_error(errno);
+    c->s.reset();
+  }
+  table.clear();
+}
+
+}  // namespace tolvane

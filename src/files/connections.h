@@ -1,0 +1,111 @@
+// Connections between unit numbers and streams: the console units that exist
+// from start-up, files opened for reading or created for writing, reconnection
+// by file identity, record buffers, stream buffers and the exit path's close.
+//
+// Every failure here ends the run through the diagnostics; nothing returns an
+// error to the caller.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "byte_buffer.h"
+#include "diagnostics.h"
+
+namespace tolvane {
+
+enum ConnectionStatus { STATUS_OLD, STATUS_REPLACE };
+enum ConnectionAction { ACTION_READ, ACTION_WRITE };
+
+// How far a reading connection has come towards the end of its data.
+enum EndFileState {
+  NO_ENDFILE,     // data may follow
+  AT_ENDFILE,     // the end was met once and a line end delivered in its place
+  AFTER_ENDFILE,  // kept for completeness; this tool never sets it
+};
+
+inline constexpr int32_t UNIT_STDIN = 5;
+inline constexpr int32_t UNIT_STDOUT = 6;
+inline constexpr int32_t UNIT_STDERR = 0;
+
+// Stream buffer of the console streams (not on a terminal). Its size shows:
+// redirected console lines reach their file in blocks of this many bytes.
+inline constexpr std::size_t BUFFER_SIZE = 8192;
+// Stream buffer of opened files; only the number of system calls depends on it.
+inline constexpr std::size_t FILE_BUFFER_SIZE = 8192;
+
+inline constexpr int64_t RECL_CONSOLE = 1073741824;
+inline constexpr int64_t RECL_FILE = 2147483647;
+
+// An open descriptor with its one buffer. A reading stream keeps the unread
+// bytes [read_pos, read_end) of its buffer; a writing stream keeps `pending`
+// bytes not yet written. Offsets are those of the descriptor itself, so files
+// of any length are read and written in sequence.
+struct UnixStream {
+  int fd = -1;
+  bool owns_fd = true;       // console descriptors stay open when closed
+  bool unbuffered = false;   // a terminal: every record is written at once
+  bool special_file = false; // anything but a regular file
+  bool end_seen = false;     // the descriptor has reported its end (or failed)
+  int64_t file_length = -1;  // -1 when the file cannot be positioned
+  ByteBuffer buffer;         // capacity is the stream buffer size
+  std::size_t read_pos = 0;
+  std::size_t read_end = 0;
+  std::size_t pending = 0;   // bytes of `buffer` not yet written
+};
+
+struct Connection {
+  int32_t unit_number = 0;
+  std::unique_ptr<UnixStream> s;  // absent until an open succeeds
+  std::string file;               // the name as the open passed it
+  ConnectionStatus status = STATUS_OLD;
+  ConnectionAction action = ACTION_READ;
+  EndFileState endfile = NO_ENDFILE;
+  int64_t recl = RECL_FILE;
+  ByteBuffer fbuf;  // the record under construction (writing)
+};
+
+// Connects units 5, 6 and 0 to standard input, output and error. Also ignores
+// SIGPIPE, so a closed pipe is a write failure that gets reported.
+void init_units();
+
+// The connection of a unit number, or null when the table has no entry.
+Connection* find_unit(int32_t unit);
+
+// The connection a statement works on; a unit that is not connected ends the
+// run with a diagnostic of that statement.
+Connection& connection_for(const StatementContext& ctx);
+
+// The open statement: connects `unit` to the file `name` (trailing blanks are
+// not part of it), or reconnects it under the same-file rule.
+void st_open(const StatementContext& ctx, int32_t unit, std::string_view name,
+             ConnectionStatus status, ConnectionAction action);
+
+// The close statement: writes out what is buffered and releases the unit.
+void st_close(const StatementContext& ctx, int32_t unit);
+
+// File name of a unit without trailing blanks; empty for an entry that has no
+// file; nothing when the table has no entry.
+std::optional<std::string_view> filename_from_unit(int32_t unit);
+
+// The exit path's close of every connection still in the table, console units
+// included, in unit order.
+void close_units();
+
+// Record side of a write statement.
+void record_begin(Connection& c);
+// Reserves `n` bytes at the end of the record; memory refused ends the run
+// with the statement's diagnostic.
+char* record_extend(const StatementContext& ctx, Connection& c, std::size_t n);
+// Hands the finished record to the stream in one piece.
+void record_emit(const StatementContext& ctx, Connection& c);
+
+// Refills the read buffer of a stream. Returns the bytes now available, 0 at
+// the end of the data or when the platform refuses the read.
+std::size_t stream_fill(UnixStream& s);
+
+}  // namespace tolvane

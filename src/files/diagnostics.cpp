@@ -1,0 +1,140 @@
+#include "diagnostics.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "connections.h"
+
+namespace tolvane {
+namespace {
+
+// The failure guard: set by the first failure routine entered.
+bool failure_active = false;
+// Set once the exit path has started, so a second exit only ends the process.
+bool exit_running = false;
+// Status forced by a failure met in the exit path of a completed run.
+int exit_status_override = 0;
+
+constexpr std::size_t DIAGNOSTIC_BUFFER = 2048;
+
+// Diagnostics bypass every stream buffer; a failed write cannot be reported.
+void write_stderr(const char* text, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(STDERR_FILENO, text, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    text += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void write_piece(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void write_piece(const char* format, ...) {
+  char buffer[DIAGNOSTIC_BUFFER];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (length <= 0) return;
+  const std::size_t used = static_cast<std::size_t>(length) < sizeof buffer
+                               ? static_cast<std::size_t>(length)
+                               : sizeof buffer - 1;
+  write_stderr(buffer, used);
+}
+
+void write_message_line(const char* message) {
+  write_piece("%s runtime error: %s\n", RUNTIME_NAME, message);
+}
+
+}  // namespace
+
+const char* translate_error(LibError kind) {
+  switch (kind) {
+    case LIBERROR_END: return "End of file";
+    case LIBERROR_ALREADY_OPEN: return "File already opened in another unit";
+    case LIBERROR_OS:
+    case LIBERROR_READ_VALUE: break;
+  }
+  return nullptr;
+}
+
+void recursion_check() {
+  if (failure_active) sys_exit(4);
+  failure_active = true;
+}
+
+void show_locus(const StatementContext& ctx) {
+  if (ctx.unit <= 0) {
+    write_piece("At line %d of file %s\n", ctx.line, ctx.source);
+    return;
+  }
+  const std::optional<std::string_view> name = filename_from_unit(ctx.unit);
+  if (!name) {
+    write_piece("At line %d of file %s (unit = %d)\n", ctx.line, ctx.source, ctx.unit);
+    return;
+  }
+  write_piece("At line %d of file %s (unit = %d, file = '%.*s')\n", ctx.line, ctx.source,
+              ctx.unit, static_cast<int>(name->size()), name->data());
+}
+
+void generate_error(const StatementContext& ctx, LibError kind, const char* message) {
+  const int errnum = errno;  // before anything else can disturb it
+  recursion_check();
+  if (message == nullptr) message = translate_error(kind);
+  if (message == nullptr) message = std::strerror(errnum);
+  show_locus(ctx);
+  write_message_line(message);
+  sys_exit(2);
+}
+
+void os_error(const char* message) {
+  const int errnum = errno;
+  recursion_check();
+  write_piece("Operating system error: %s\n%s\n", std::strerror(errnum), message);
+  sys_exit(1);
+}
+
+void runtime_error(const char* message) {
+  recursion_check();
+  write_message_line(message);
+  sys_exit(2);
+}
+
+void exit_path_error(int errnum) {
+  if (failure_active) return;
+  failure_active = true;
+  write_message_line(std::strerror(errnum));
+  exit_status_override = 2;
+}
+
+void sys_exit(int status) {
+  if (!exit_running) {
+    exit_running = true;
+    close_units();
+  }
+  if (exit_status_override != 0 && status == 0) status = exit_status_override;
+#ifdef TOLVANE_FAILURE_THROWS
+  throw RunEnded{status};
+#else
+  std::exit(status);
+#endif
+}
+
+#ifdef TOLVANE_FAILURE_THROWS
+void reset_failure_guard() {
+  failure_active = false;
+  exit_running = false;
+  exit_status_override = 0;
+}
+#endif
+
+}  // namespace tolvane

@@ -1,0 +1,79 @@
+// Fatal diagnostics: every failure of the tool ends the process here, with a
+// locus line and a message line on standard error and a non-zero status.
+//
+// Nothing in this header returns to its caller after a failure; callers never
+// check for errors themselves.
+#pragma once
+
+#include <cstdint>
+
+namespace tolvane {
+
+// Kinds of failure a statement can meet.
+enum LibError {
+  LIBERROR_END,           // "End of file"
+  LIBERROR_OS,            // the platform's text for errno
+  LIBERROR_ALREADY_OPEN,  // "File already opened in another unit"
+  LIBERROR_READ_VALUE,    // always with the reader's own text
+};
+
+// Name shown as the source of every statement and as the run-time name in
+// front of " runtime error: ".
+inline constexpr const char* SOURCE_NAME = "tolvane";
+inline constexpr const char* RUNTIME_NAME = "tolvane";
+
+// Where a statement stands: its source, fixed statement number and unit.
+struct StatementContext {
+  const char* source;
+  int32_t line;
+  int32_t unit;
+};
+
+inline constexpr StatementContext statement(int32_t line, int32_t unit) {
+  return StatementContext{SOURCE_NAME, line, unit};
+}
+
+// Ends the run for a failing statement: locus line, message line, status 2.
+// A null message means the kind's default text (errno's text for LIBERROR_OS).
+[[noreturn]] void generate_error(const StatementContext& ctx, LibError kind,
+                                 const char* message);
+
+// Ends the run when memory is refused: "Operating system error: <errno text>"
+// and the message on the next line, no locus, status 1.
+[[noreturn]] void os_error(const char* message);
+
+// Ends the run for a failure that belongs to no statement: the message line
+// alone, status 2.
+[[noreturn]] void runtime_error(const char* message);
+
+// Writes the locus line of a statement to standard error.
+void show_locus(const StatementContext& ctx);
+
+// Default text of a failure kind (null for LIBERROR_OS and LIBERROR_READ_VALUE,
+// whose text comes from elsewhere).
+const char* translate_error(LibError kind);
+
+// The exit path: closes every connection, then ends the process.
+[[noreturn]] void sys_exit(int status);
+
+// Guard against a failure raised while another is being reported: the first
+// call marks a failure as being reported, any later one exits with status 4.
+void recursion_check();
+
+#ifdef TOLVANE_FAILURE_THROWS
+// Fuzzing builds run many inputs in one process: there the exit path closes
+// the connections and throws this instead of ending the process.
+struct RunEnded {
+  int status;
+};
+// Clears the failure guard and the exit path's state for the next input.
+void reset_failure_guard();
+#endif
+
+// For the exit path of a run that had no failure so far: a write or close
+// refused while connections are closed is reported once, as a message line
+// alone, and turns the exit status into 2. After an earlier diagnostic it is
+// dropped silently.
+void exit_path_error(int errnum);
+
+}  // namespace tolvane

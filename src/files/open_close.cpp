@@ -1,0 +1,135 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "connection_table.h"
+#include "unix_stream.h"
+
+namespace tolvane {
+namespace {
+
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+std::optional<FileIdentity> identity_of_path(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::optional<FileIdentity> identity_of_fd(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::string_view without_trailing_blanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+bool is_console_unit(int32_t unit) {
+  return unit == UNIT_STDIN || unit == UNIT_STDOUT || unit == UNIT_STDERR;
+}
+
+// The diagnostic of a refused open, chosen by the platform's reason.
+[[noreturn]] void open_failure(const StatementContext& ctx, int errnum, std::string_view name,
+                               ConnectionStatus status) {
+  char message[2048];
+  const int length = static_cast<int>(name.size());
+  if (errnum == ENOENT && status == STATUS_OLD) {
+    std::snprintf(message, sizeof message, "File '%.*s' does not exist", length, name.data());
+  } else if (errnum == EACCES || errnum == EPERM) {
+    std::snprintf(message, sizeof message, "Permission denied trying to open file '%.*s'",
+                  length, name.data());
+  } else if (errnum == EISDIR) {
+    std::snprintf(message, sizeof message, "'%.*s' is a directory", length, name.data());
+  } else {
+    errno = errnum;
+    generate_error(ctx, LIBERROR_OS, nullptr);
+  }
+  generate_error(ctx, LIBERROR_OS, message);
+}
+
+// Reconnection of a connected unit. Returns true when the unit stays connected
+// to the same file, untouched; otherwise the old stream is closed and the entry
+// is left without stream and name.
+bool already_open(const StatementContext& ctx, Connection& c, const std::string& path) {
+  const std::optional<FileIdentity> wanted = identity_of_path(path);
+  if (wanted && wanted == identity_of_fd(c.s->fd)) return true;
+  const bool closed = stream_close(*c.s);
+  c.s.reset();
+  if (!closed) generate_error(ctx, LIBERROR_OS, "Error closing file in OPEN statement");
+  c.file.clear();
+  return false;
+}
+
+void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
+              const std::string& path, ConnectionStatus status, ConnectionAction action) {
+  // A name with a NUL byte would open a different, shorter name.
+  if (path.find('\0') != std::string::npos) open_failure(ctx, EINVAL, path, status);
+
+  if (const std::optional<FileIdentity> wanted = identity_of_path(path)) {
+    for (const auto& other : all_units()) {
+      if (other.get() == &c || !other->s || is_console_unit(other->unit_number)) continue;
+      if (identity_of_fd(other->s->fd) == wanted) {
+        generate_error(ctx, LIBERROR_ALREADY_OPEN, nullptr);
+      }
+    }
+  }
+
+  int flags = O_CLOEXEC | (action == ACTION_READ ? O_RDONLY : O_WRONLY);
+  if (status == STATUS_REPLACE) flags |= O_CREAT | O_TRUNC;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) open_failure(ctx, errno, path, status);
+
+  // A directory opens for reading here; say so now rather than at the first read.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    open_failure(ctx, EISDIR, path, status);
+  }
+
+  c.s = stream_from_fd(fd, true, false);
+  c.file.assign(name.data(), name.size());
+  c.status = status;
+  c.action = action;
+  c.endfile = c.s->file_length == 0 ? AT_ENDFILE : NO_ENDFILE;
+  c.recl = RECL_FILE;
+  if (!buffer_init(c.fbuf, 512)) os_error("Memory allocation failed");
+}
+
+}  // namespace
+
+void st_open(const StatementContext& ctx, int32_t unit, std::string_view name,
+             ConnectionStatus status, ConnectionAction action) {
+  Connection* c = find_unit(unit);
+  if (c == nullptr) c = &add_unit(unit);
+  const std::string path(without_trailing_blanks(name));
+  if (c->s && already_open(ctx, *c, path)) return;
+  new_unit(ctx, *c, name, path, status, action);
+}
+
+void st_close(const StatementContext& ctx, int32_t unit) {
+  Connection* c = find_unit(unit);
+  if (c == nullptr) return;
+  if (c->s) {
+    const bool closed = stream_close(*c->s);
+    c->s.reset();
+    if (!closed) generate_error(ctx, LIBERROR_OS, nullptr);
+  }
+  remove_unit(unit);
+}
+
+}  // namespace tolvane

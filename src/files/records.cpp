@@ -1,0 +1,23 @@
+#include <cerrno>
+
+#include "connections.h"
+#include "unix_stream.h"
+
+namespace tolvane {
+
+void record_begin(Connection& c) { c.fbuf.size = 0; }
+
+char* record_extend(const StatementContext& ctx, Connection& c, std::size_t n) {
+  if (!buffer_reserve(c.fbuf, n)) generate_error(ctx, LIBERROR_OS, nullptr);
+  char* piece = c.fbuf.data + c.fbuf.size;
+  c.fbuf.size += n;
+  return piece;
+}
+
+void record_emit(const StatementContext& ctx, Connection& c) {
+  const std::size_t length = c.fbuf.size;
+  c.fbuf.size = 0;
+  if (!stream_write(*c.s, c.fbuf.data, length)) generate_error(ctx, LIBERROR_OS, nullptr);
+}
+
+}  // namespace tolvane

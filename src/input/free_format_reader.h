@@ -1,0 +1,65 @@
+// The free-format reader: every value the tool reads. A read statement is
+// begin_read, one read_item per target, end_read. Values are separated by
+// blanks, tabs, commas, semicolons and line ends; a slash ends the statement's
+// input; r*value repeats a value; a statement continues over further lines and
+// skips the rest of its last line. Any failure (end of file, a value that does
+// not suit its target) ends the run with the statement's diagnostic.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "../files/connections.h"
+#include "../files/diagnostics.h"
+
+namespace tolvane {
+
+// Kind of a value read, or of a target.
+enum BasicType { BT_NULL, BT_INTEGER, BT_REAL, BT_CHARACTER };
+
+// Every text target of the tool holds this many characters, blank padded.
+inline constexpr std::size_t TEXT_LENGTH = 120;
+using TextField = std::array<char, TEXT_LENGTH>;
+
+// A text field of blanks.
+TextField blank_text();
+
+// State of one read statement; nothing of it outlives the statement except
+// what the connection keeps (its buffer position and end-of-data state).
+struct ReadStatement {
+  StatementContext ctx;
+  Connection* conn;
+  int last_char;  // the pending character, or -1 when there is none
+  bool at_eol;
+  bool first_item;
+  bool input_complete;
+  bool comma_flag;
+  int32_t repeat_count;
+  BasicType saved_type;
+  int32_t int_value;
+  double real_value;
+  int32_t item_count;
+  // The characters of the value being read live in the connection's record
+  // buffer, which a reading connection does not otherwise use.
+};
+
+ReadStatement begin_read(int32_t unit, int32_t statement_number);
+
+// One target, by type. `length` is the text target's length (ignored for
+// numbers). A target that gets a null value is left unchanged.
+void read_item(ReadStatement& st, BasicType type, void* target, std::size_t length);
+
+inline void read_item(ReadStatement& st, int32_t& target) {
+  read_item(st, BT_INTEGER, &target, sizeof target);
+}
+inline void read_item(ReadStatement& st, double& target) {
+  read_item(st, BT_REAL, &target, sizeof target);
+}
+inline void read_item(ReadStatement& st, TextField& target) {
+  read_item(st, BT_CHARACTER, target.data(), target.size());
+}
+
+void end_read(ReadStatement& st);
+
+}  // namespace tolvane

@@ -1,0 +1,10 @@
+#include "files/connections.h"
+#include "files/diagnostics.h"
+#include "run/run.h"
+
+// Arguments are ignored: the tool takes everything from its dialogue.
+int main() {
+  tolvane::init_units();
+  tolvane::conversion_run();
+  tolvane::sys_exit(0);
+}

@@ -1,0 +1,40 @@
+#include "station_data.h"
+
+#include "../output/real_text.h"
+#include "output_set.h"
+
+namespace tolvane {
+namespace {
+
+void read_data_record(DataRecord& record) {
+  ReadStatement read = begin_read(UNIT_DATA, 55);
+  read_item(read, record.text);
+  for (int32_t& field : record.time) read_item(read, field);
+  read_item(read, record.hs);
+  read_item(read, record.unused_real);
+  read_item(read, record.tp);
+  read_item(read, record.watlev);
+  end_read(read);
+}
+
+}  // namespace
+
+void convert_station_data(DataRecord& record) {
+  int32_t count = 0;
+  ReadStatement count_read = begin_read(UNIT_DATA, 52);
+  read_item(count_read, count);
+  end_read(count_read);
+
+  ReadStatement heading = begin_read(UNIT_DATA, 53);
+  end_read(heading);
+
+  // Records are never held: each becomes its three lines before the next is read.
+  for (int32_t j = 1; j <= count; ++j) {
+    read_data_record(record);
+    write_data_line(UNIT_HS, 56, record.time, record.hs);
+    write_data_line(UNIT_TP, 57, record.time, record.tp);
+    write_data_line(UNIT_WATLEV, 58, record.time, record.watlev);
+  }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,28 @@
+// A station's data file: a count, a skipped line, then one record per time
+// step, each converted at once into one data line per output file.
+#pragma once
+
+#include <cstdint>
+
+#include "../input/free_format_reader.h"
+
+namespace tolvane {
+
+inline constexpr int32_t UNIT_DATA = 11;
+
+// The current data record. One serves the whole run: a value that a record
+// does not supply keeps the one read before, even from the previous station.
+struct DataRecord {
+  TextField text = blank_text();  // read and not used
+  int32_t time[6] = {0, 0, 0, 0, 0, 0};  // year, month, day, hour, minute, second
+  double hs = 0.0;
+  double unused_real = 0.0;
+  double tp = 0.0;
+  double watlev = 0.0;
+};
+
+// Converts the data block that unit 11 is positioned at: reads its count and
+// heading line, then streams its records into the three output files.
+void convert_station_data(DataRecord& record);
+
+}  // namespace tolvane
