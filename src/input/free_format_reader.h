@@ -30,18 +30,22 @@ TextField blank_text();
 struct ReadStatement {
   StatementContext ctx;
   Connection* conn;
-  int last_char;  // the pending character, or -1 when there is none
-  bool at_eol;
-  bool first_item;
-  bool input_complete;
-  bool comma_flag;
-  int32_t repeat_count;
-  BasicType saved_type;
+  UnixStream* stream;      // the connection's stream, read straight from its buffer
+  int last_char;           // the pending character, or -1 when there is none
+  bool at_eol;             // the last character delivered was LF or CR
+  bool first_item;         // no target of the statement has been read yet
+  bool input_complete;     // a slash ended the statement's input
+  bool comma_flag;         // the last separator eaten was a comma or semicolon
+  int32_t repeat_count;    // targets still owed the saved value, current included
+  BasicType saved_type;    // BT_NULL: the saved value is a null value
   int32_t int_value;
   double real_value;
-  int32_t item_count;
-  // The characters of the value being read live in the connection's record
-  // buffer, which a reading connection does not otherwise use.
+  int32_t item_count;      // 1-based position of the current target
+  // The characters of the value being read (and the saved text while a repeat
+  // count lasts) live in the connection's record buffer, which a reading
+  // connection does not otherwise use; saved_used is their number.
+  ByteBuffer* saved_string;
+  std::size_t saved_used;
 };
 
 ReadStatement begin_read(int32_t unit, int32_t statement_number);

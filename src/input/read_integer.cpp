@@ -1,0 +1,94 @@
+#include <cstdio>
+
+#include "value_readers.h"
+
+namespace tolvane {
+namespace {
+
+[[noreturn]] void bad_integer(const ReadStatement& st) {
+  value_failure(st, "Bad integer for item %d in list input");
+}
+
+// Collects the digits after `c` (a digit already taken) into `v`; returns the
+// character after them. Digits within the stream buffer are taken in one scan.
+int scan_digits(ReadStatement& st, int c, uint64_t& v) {
+  v = add_digit(v, c);
+  for (;;) {
+    if (st.last_char == NO_CHAR) {
+      BufferView bytes = unread_bytes(st);
+      const unsigned char* p = bytes.begin;
+      while (p != bytes.end && is_digit(*p)) v = add_digit(v, *p++);
+      take_bytes_until(st, p);
+    }
+    c = next_char(st);
+    if (!is_digit(c)) return c;
+    v = add_digit(v, c);
+  }
+}
+
+}  // namespace
+
+void value_failure(const ReadStatement& st, const char* format) {
+  char message[128];
+  std::snprintf(message, sizeof message, format, st.item_count);
+  generate_error(st.ctx, LIBERROR_READ_VALUE, message);
+}
+
+void convert_integer(ReadStatement& st, uint64_t digits, IntegerKind kind, bool negative) {
+  if (kind == IK_REPEAT_COUNT) {
+    if (digits > 200'000'000) value_failure(st, "Repeat count overflow in item %d of list input");
+    if (digits == 0) value_failure(st, "Zero repeat count in item %d of list input");
+    st.repeat_count = static_cast<int32_t>(digits);
+    return;
+  }
+  // The range is symmetric: -2147483648 is refused like 2147483648.
+  if (digits > 2'147'483'647) value_failure(st, "Integer overflow while reading item %d");
+  const auto magnitude = static_cast<int32_t>(digits);
+  st.int_value = negative ? -magnitude : magnitude;
+}
+
+void read_integer(ReadStatement& st) {
+  int c = next_char(st);
+  if (is_separator(c)) {
+    take_separator(st, c);  // a null value
+    return;
+  }
+  bool negative = false;
+  uint64_t digits = 0;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = next_char(st);
+    if (!is_digit(c)) bad_integer(st);
+  } else if (is_digit(c)) {
+    c = scan_digits(st, c, digits);
+    if (is_separator(c)) {
+      take_separator(st, c);
+      convert_integer(st, digits, IK_VALUE, false);
+      st.saved_type = BT_INTEGER;
+      return;
+    }
+    if (c != '*') bad_integer(st);
+    // A repeat count: the value (or a null value) follows the asterisk at once.
+    convert_integer(st, digits, IK_REPEAT_COUNT, false);
+    digits = 0;
+    c = next_char(st);
+    if (is_separator(c)) {
+      take_separator(st, c);
+      return;
+    }
+    if (c == '+' || c == '-') {
+      negative = c == '-';
+      c = next_char(st);
+    }
+    if (!is_digit(c)) bad_integer(st);
+  } else {
+    bad_integer(st);
+  }
+  c = scan_digits(st, c, digits);
+  if (!is_separator(c)) bad_integer(st);
+  take_separator(st, c);
+  convert_integer(st, digits, IK_VALUE, negative);
+  st.saved_type = BT_INTEGER;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,136 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "value_readers.h"
+
+namespace tolvane {
+namespace {
+
+const char* type_name(BasicType type) {
+  switch (type) {
+    case BT_INTEGER: return "INTEGER";
+    case BT_REAL: return "REAL";
+    case BT_CHARACTER: return "CHARACTER";
+    case BT_NULL: break;
+  }
+  return "NULL";
+}
+
+[[noreturn]] void type_mismatch(const ReadStatement& st, BasicType expected) {
+  char message[128];
+  std::snprintf(message, sizeof message, "Read type %s where %s was expected for item %d",
+                type_name(st.saved_type), type_name(expected), st.item_count);
+  generate_error(st.ctx, LIBERROR_READ_VALUE, message);
+}
+
+void read_value(ReadStatement& st, BasicType type) {
+  switch (type) {
+    case BT_INTEGER: read_integer(st); break;
+    case BT_REAL: read_real(st); break;
+    case BT_CHARACTER: read_character(st); break;
+    case BT_NULL: break;
+  }
+}
+
+// The saved value goes into the target; a null value leaves it unchanged.
+// Text is cut to the target's length or padded with blanks.
+void store(const ReadStatement& st, void* target, std::size_t length) {
+  switch (st.saved_type) {
+    case BT_NULL: break;
+    case BT_INTEGER: std::memcpy(target, &st.int_value, sizeof st.int_value); break;
+    case BT_REAL: std::memcpy(target, &st.real_value, sizeof st.real_value); break;
+    case BT_CHARACTER: {
+      const std::size_t n = std::min(length, st.saved_used);
+      char* text = static_cast<char*>(target);
+      if (n > 0) std::memcpy(text, st.saved_string->data, n);
+      std::memset(text + n, ' ', length - n);
+      break;
+    }
+  }
+}
+
+// Before the first value of a statement: separators met here are null values
+// or a slash, except a line end, after which the value is looked for on the
+// following lines. Returns false when the target gets nothing.
+bool start_first_item(ReadStatement& st) {
+  st.first_item = false;
+  st.input_complete = false;
+  st.at_eol = false;
+  st.repeat_count = 1;
+  if (!is_separator(eat_spaces(st))) return true;
+  eat_separator(st);
+  if (!st.comma_flag && st.at_eol) {
+    finish_separator(st);
+    if (!st.input_complete) return true;
+  }
+  st.repeat_count = 0;
+  return false;
+}
+
+// Before a later value: the separator before it has been eaten; pass over
+// line ends to the next value unless a slash completed the input.
+bool start_later_item(ReadStatement& st) {
+  if (st.input_complete) return false;
+  if (st.at_eol) {
+    finish_separator(st);
+  } else {
+    eat_spaces(st);
+    if (st.at_eol) finish_separator(st);
+  }
+  if (st.input_complete) return false;
+  st.saved_type = BT_NULL;
+  st.repeat_count = 1;
+  return true;
+}
+
+}  // namespace
+
+TextField blank_text() {
+  TextField text;
+  text.fill(' ');
+  return text;
+}
+
+ReadStatement begin_read(int32_t unit, int32_t statement_number) {
+  ReadStatement st{};
+  st.ctx = statement(statement_number, unit);
+  st.conn = &connection_for(st.ctx);
+  st.stream = st.conn->s.get();
+  st.last_char = NO_CHAR;
+  st.first_item = true;
+  st.saved_type = BT_NULL;
+  st.saved_string = &st.conn->fbuf;
+  return st;
+}
+
+void read_item(ReadStatement& st, BasicType type, void* target, std::size_t length) {
+  ++st.item_count;
+  if (st.first_item) {
+    if (!start_first_item(st)) return;
+  } else if (st.repeat_count > 0) {
+    // A repeated value (or null value) still owed by a repeat count.
+    if (st.saved_type != BT_NULL && st.saved_type != type) type_mismatch(st, type);
+    store(st, target, length);
+    if (--st.repeat_count <= 0) free_saved(st);
+    return;
+  } else if (!start_later_item(st)) {
+    return;
+  }
+  read_value(st, type);
+  store(st, target, length);
+  if (--st.repeat_count <= 0) free_saved(st);
+}
+
+void end_read(ReadStatement& st) {
+  st.repeat_count = 0;
+  st.saved_type = BT_NULL;
+  free_saved(st);
+  if (st.at_eol) {
+    st.at_eol = false;
+    return;
+  }
+  eat_line(st);
+}
+
+}  // namespace tolvane

@@ -1,0 +1,121 @@
+#include "scanner.h"
+
+#include <cstring>
+
+namespace tolvane {
+
+// A CR has just been taken: if the next byte (possibly the first of the next
+// refill) is LF, the pair is one line end. A CR last in the data stays a CR.
+int pair_cr(ReadStatement& st) {
+  UnixStream& s = *st.stream;
+  if (s.read_pos == s.read_end && stream_fill(s) == 0) return '\r';
+  if (s.buffer.data[s.read_pos] == '\n') {
+    ++s.read_pos;
+    return '\n';
+  }
+  return '\r';
+}
+
+// The buffer is exhausted. The first time the end of the data is met a line
+// end stands in for it, so a last line without LF reads like any other; the
+// second time the statement fails.
+int next_char_refill(ReadStatement& st) {
+  UnixStream& s = *st.stream;
+  if (stream_fill(s) == 0) {
+    if (st.conn->endfile == AT_ENDFILE) generate_error(st.ctx, LIBERROR_END, nullptr);
+    st.conn->endfile = AT_ENDFILE;
+    return '\n';
+  }
+  const int c = static_cast<unsigned char>(s.buffer.data[s.read_pos++]);
+  return c == '\r' ? pair_cr(st) : c;
+}
+
+void eat_separator(ReadStatement& st) {
+  eat_spaces(st);
+  st.comma_flag = false;
+  const int c = next_char(st);
+  switch (c) {
+    case ',':
+    case ';':
+      st.comma_flag = true;
+      eat_spaces(st);
+      break;
+    case '/':
+      st.input_complete = true;
+      break;
+    case '\n':
+      break;
+    case '\r': {
+      // A lone CR; an LF right after it (from a CR LF pair) is the same line end.
+      const int c2 = next_char(st);
+      if (c2 != '\n') unget_char(st, c2);
+      break;
+    }
+    default:
+      unget_char(st, c);
+      break;
+  }
+}
+
+void finish_separator(ReadStatement& st) {
+  for (;;) {
+    eat_spaces(st);
+    const int c = next_char(st);
+    if (is_line_end(c)) continue;  // blank lines and lines of blanks
+    if (c == ',') {
+      // After a line that ended with a comma this one is a null value's;
+      // otherwise it belongs to the line end before it.
+      if (st.comma_flag) {
+        unget_char(st, c);
+        return;
+      }
+      if (is_line_end(eat_spaces(st))) continue;
+      return;
+    }
+    if (c == '/') {
+      st.input_complete = true;
+      return;
+    }
+    unget_char(st, c);
+    return;
+  }
+}
+
+// Only an LF ends the line here; a lone CR is skipped like any byte. The
+// stand-in line end for the end of the data does not count: the skip fails.
+void eat_line(ReadStatement& st) {
+  const int pending = st.last_char;
+  st.last_char = NO_CHAR;
+  if (pending == '\n') {
+    st.at_eol = true;
+    return;
+  }
+  UnixStream& s = *st.stream;
+  for (;;) {
+    if (s.read_pos == s.read_end && stream_fill(s) == 0) {
+      st.conn->endfile = AT_ENDFILE;
+      generate_error(st.ctx, LIBERROR_END, nullptr);
+    }
+    const char* begin = s.buffer.data + s.read_pos;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', s.read_end - s.read_pos));
+    if (lf != nullptr) {
+      s.read_pos += static_cast<std::size_t>(lf - begin) + 1;
+      st.at_eol = true;
+      return;
+    }
+    s.read_pos = s.read_end;
+  }
+}
+
+void grow_saved(ReadStatement& st, std::size_t extra) {
+  st.saved_string->size = st.saved_used;
+  if (!buffer_reserve(*st.saved_string, extra)) generate_error(st.ctx, LIBERROR_OS, nullptr);
+}
+
+void push_chars(ReadStatement& st, const unsigned char* p, std::size_t n) {
+  if (st.saved_string->capacity - st.saved_used < n) grow_saved(st, n);
+  std::memcpy(st.saved_string->data + st.saved_used, p, n);
+  st.saved_used += n;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,117 @@
+// Internal to the reader: the character operations every value reader uses.
+// Bytes come straight from the connection's stream buffer; the common case of
+// next_char (no pending character, a byte left in the buffer, not CR) is
+// inline, everything else (refills, CR LF across a refill, the end of the data)
+// is out of line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "free_format_reader.h"
+
+namespace tolvane {
+
+inline constexpr int NO_CHAR = -1;
+
+// Character classes, indexed by the byte as an unsigned value.
+enum CharClass : unsigned char {
+  CC_OTHER = 0,
+  CC_SEPARATOR = 1,  // blank, tab, LF, CR, comma, slash, semicolon
+  CC_DIGIT = 2,
+};
+
+inline constexpr std::array<unsigned char, 256> CHAR_CLASS = [] {
+  std::array<unsigned char, 256> table{};
+  for (const char c : {' ', '\t', '\n', '\r', ',', '/', ';'}) {
+    table[static_cast<unsigned char>(c)] = CC_SEPARATOR;
+  }
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = CC_DIGIT;
+  return table;
+}();
+
+// Every character handed around is a byte value 0..255, never NO_CHAR.
+inline bool is_separator(int c) { return CHAR_CLASS[static_cast<unsigned char>(c)] == CC_SEPARATOR; }
+inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
+inline bool is_blank(int c) { return c == ' ' || c == '\t'; }
+inline bool is_line_end(int c) { return c == '\n' || c == '\r'; }
+
+// Out-of-line halves of next_char: the byte after a CR decides whether the
+// pair is one line end; an empty buffer is refilled or the end of the data met.
+int pair_cr(ReadStatement& st);
+int next_char_refill(ReadStatement& st);
+
+// Delivers one character: the pending one first, then the stream's bytes, CR LF
+// as one LF, and one LF in place of the end of the data the first time it is
+// met (the second time ends the run with "End of file").
+inline int next_char(ReadStatement& st) {
+  int c;
+  if (st.last_char != NO_CHAR) {
+    c = st.last_char;
+    st.last_char = NO_CHAR;
+  } else {
+    UnixStream& s = *st.stream;
+    if (s.read_pos < s.read_end) {
+      c = static_cast<unsigned char>(s.buffer.data[s.read_pos++]);
+      if (c == '\r') c = pair_cr(st);
+    } else {
+      c = next_char_refill(st);
+    }
+  }
+  st.at_eol = is_line_end(c);
+  return c;
+}
+
+// At most one character is pending; it is dropped when the statement ends.
+inline void unget_char(ReadStatement& st, int c) { st.last_char = c; }
+
+// Passes over blanks and tabs; the first other character is left pending.
+inline int eat_spaces(ReadStatement& st) {
+  int c;
+  do {
+    c = next_char(st);
+  } while (is_blank(c));
+  unget_char(st, c);
+  return c;
+}
+
+// The unread bytes of the stream buffer, for the value readers' scans of whole
+// runs of characters; only valid while no character is pending.
+struct BufferView {
+  const unsigned char* begin;
+  const unsigned char* end;
+};
+inline BufferView unread_bytes(const ReadStatement& st) {
+  const auto* data = reinterpret_cast<const unsigned char*>(st.stream->buffer.data);
+  return {data + st.stream->read_pos, data + st.stream->read_end};
+}
+// Marks the bytes before `p` as taken (none of them a line end).
+inline void take_bytes_until(ReadStatement& st, const unsigned char* p) {
+  st.stream->read_pos =
+      static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(st.stream->buffer.data));
+}
+
+// Consumes the separator after a value, or the one that stands for a null
+// value, with the blanks around it (and after a comma); sets comma_flag,
+// input_complete and at_eol to describe it.
+void eat_separator(ReadStatement& st);
+
+// After a line end: passes over blank lines and a comma that belongs to the
+// line end before it, up to the first character of the next value.
+void finish_separator(ReadStatement& st);
+
+// Skips the rest of the line, the pending character first, up to and
+// including its LF. Meeting the end of the data here ends the run.
+void eat_line(ReadStatement& st);
+
+// The value buffer. push_char appends one character; free_saved drops them.
+void grow_saved(ReadStatement& st, std::size_t extra);
+inline void push_char(ReadStatement& st, int c) {
+  if (st.saved_used == st.saved_string->capacity) grow_saved(st, 1);
+  st.saved_string->data[st.saved_used++] = static_cast<char>(c);
+}
+// Appends a run of bytes in one piece.
+void push_chars(ReadStatement& st, const unsigned char* p, std::size_t n);
+inline void free_saved(ReadStatement& st) { st.saved_used = 0; }
+
+}  // namespace tolvane

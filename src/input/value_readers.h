@@ -1,0 +1,43 @@
+// Internal to the reader: the three value readers called by read_item, and
+// what they share (repeat counts, integer range checks, failure messages).
+#pragma once
+
+#include <cstdint>
+
+#include "scanner.h"
+
+namespace tolvane {
+
+// Each reader reads one value or one null value, either possibly preceded by a
+// repeat count, and ends by eating the separator after it. On return
+// saved_type is BT_NULL (a null value) or the reader's type, with the value in
+// int_value, real_value or the value buffer.
+void read_integer(ReadStatement& st);
+void read_real(ReadStatement& st);
+void read_character(ReadStatement& st);
+
+// Whether a run of digits is a repeat count or an integer value.
+enum IntegerKind { IK_REPEAT_COUNT, IK_VALUE };
+
+// Digits are accumulated as they are scanned; once past every limit the
+// accumulator stops growing, so any length of digits is safe.
+inline constexpr uint64_t DIGITS_SATURATED = 10'000'000'000ull;
+inline uint64_t add_digit(uint64_t v, int c) {
+  return v < DIGITS_SATURATED ? v * 10 + static_cast<uint64_t>(c - '0') : v;
+}
+
+// Checks the range of accumulated digits and stores them as repeat_count or
+// (negated when `negative`) as int_value; fails the statement when out of range.
+void convert_integer(ReadStatement& st, uint64_t digits, IntegerKind kind, bool negative);
+
+// Ends the statement with a value failure; `format` has one %d, the item.
+[[noreturn]] void value_failure(const ReadStatement& st, const char* format);
+
+// A separator ends a value or stands for a null value: it goes back to be
+// eaten with its blanks.
+inline void take_separator(ReadStatement& st, int c) {
+  unget_char(st, c);
+  eat_separator(st);
+}
+
+}  // namespace tolvane
