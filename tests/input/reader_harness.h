@@ -110,7 +110,7 @@ inline void start_units() {
 
 // Each test gets its own data file.
 class ReaderTest : public ::testing::Test {
- protected:
+ public:
   TempDir dir;
   std::string path = dir / "data.txt";
 
