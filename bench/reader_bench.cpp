@@ -1,0 +1,165 @@
+// Values per second of the free-format reader, through its public statement
+// API over a real file: integers, reals, texts, and whole data records as the
+// conversion run reads them. Each benchmark cycles through a temporary file
+// of LINES lines and reconnects it (outside the timing) when it runs out, so
+// the reader never meets the end of the data.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "files/connections.h"
+#include "input/free_format_reader.h"
+
+namespace {
+
+constexpr int32_t UNIT = 11;
+constexpr int32_t STATEMENT = 55;
+constexpr int LINES = 100000;
+
+// A temporary file holding `LINES` lines made by `line(i)`, removed at the end.
+struct DataFile {
+  std::string path;
+  template <typename LineMaker>
+  explicit DataFile(const char* tag, LineMaker line) {
+    path = "/tmp/tolvane-reader-bench-" + std::to_string(::getpid()) + "-" + tag;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    for (int i = 0; i < LINES; ++i) std::fputs(line(i).c_str(), f);
+    std::fclose(f);
+  }
+  ~DataFile() { std::remove(path.c_str()); }
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+};
+
+void connect(const DataFile& file) {
+  tolvane::st_open(tolvane::statement(51, UNIT), UNIT, file.path, tolvane::STATUS_OLD,
+                   tolvane::ACTION_READ);
+}
+
+void disconnect() { tolvane::st_close(tolvane::statement(61, UNIT), UNIT); }
+
+// Runs `read_line` once per iteration, one line each, reconnecting the file
+// after its last line; `values` per line are counted as items.
+template <typename ReadLine>
+void cycle_lines(benchmark::State& state, const DataFile& file, int values, ReadLine read_line) {
+  connect(file);
+  int line = 0;
+  for (auto _ : state) {
+    if (line == LINES) {
+      state.PauseTiming();
+      disconnect();
+      connect(file);
+      line = 0;
+      state.ResumeTiming();
+    }
+    read_line();
+    ++line;
+  }
+  disconnect();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * values);
+}
+
+std::string two_digits(int v) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", v % 100);
+  return text;
+}
+
+void BM_ReadIntegers(benchmark::State& state) {
+  // Eight integers of the sizes a time stamp has.
+  const DataFile file("int", [](int i) {
+    return "2011 " + std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 28) + " " +
+           std::to_string(i % 24) + " " + std::to_string(i % 60) + " 0 " + std::to_string(i) +
+           " -" + std::to_string(i % 977) + "\n";
+  });
+  int32_t v[8];
+  cycle_lines(state, file, 8, [&] {
+    tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
+    for (int32_t& target : v) tolvane::read_item(st, target);
+    tolvane::end_read(st);
+    benchmark::DoNotOptimize(v);
+  });
+}
+BENCHMARK(BM_ReadIntegers);
+
+void BM_ReadReals(benchmark::State& state) {
+  // Eight reals with 2 to 4 decimals, some negative, as in the data files.
+  const DataFile file("real", [](int i) {
+    const std::string a = std::to_string(i % 7), b = two_digits(i * 37), c = two_digits(i * 11);
+    return a + "." + b + " " + "1" + a + "." + b + c + " -0." + c + b + " " + a + "." + c + "0 " +
+           "2" + a + "." + b + " -" + a + "." + b + " 0." + c + " " + a + c + "." + b + "\n";
+  });
+  double v[8];
+  cycle_lines(state, file, 8, [&] {
+    tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
+    for (double& target : v) tolvane::read_item(st, target);
+    tolvane::end_read(st);
+    benchmark::DoNotOptimize(v);
+  });
+}
+BENCHMARK(BM_ReadReals);
+
+void BM_ReadTexts(benchmark::State& state) {
+  // Four texts: two quoted time stamps, an identifier and a quoted file name.
+  const DataFile file("text", [](int i) {
+    const std::string t = "2011-01-" + two_digits(1 + i % 28) + "T" + two_digits(i % 24) + ":" +
+                          two_digits(i % 60);
+    return "'" + t + "' ST" + std::to_string(i) + " 'st" + std::to_string(i % 100) + ".dat' '" + t +
+           "'\n";
+  });
+  tolvane::TextField v[4];
+  cycle_lines(state, file, 4, [&] {
+    tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
+    for (tolvane::TextField& target : v) tolvane::read_item(st, target);
+    tolvane::end_read(st);
+    benchmark::DoNotOptimize(v);
+  });
+}
+BENCHMARK(BM_ReadTexts);
+
+void BM_ReadDataRecords(benchmark::State& state) {
+  // The conversion run's data record: stamp, six integers, four reals.
+  const DataFile file("record", [](int i) {
+    const int minute = i * 6;
+    const std::string day = std::to_string(1 + minute / 1440 % 28);
+    const std::string hour = std::to_string(minute / 60 % 24);
+    const std::string min = std::to_string(minute % 60);
+    return "'2011-01-" + two_digits(1 + minute / 1440 % 28) + "T" + two_digits(minute / 60 % 24) +
+           ":" + two_digits(minute % 60) + "' 2011  1 " + day + " " + hour + " " + min + " 0  " +
+           std::to_string(1 + i % 3) + "." + two_digits(i * 7) + "  6." + two_digits(i) + "1  " +
+           std::to_string(8 + i % 5) + "." + two_digits(i * 3) + "  " + (i % 3 ? "" : "-") + "0." +
+           two_digits(i * 13) + "7\n";
+  });
+  tolvane::TextField stamp;
+  int32_t fields[6];
+  double hs = 0, tm = 0, tp = 0, wl = 0;
+  cycle_lines(state, file, 1, [&] {
+    tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
+    tolvane::read_item(st, stamp);
+    for (int32_t& target : fields) tolvane::read_item(st, target);
+    tolvane::read_item(st, hs);
+    tolvane::read_item(st, tm);
+    tolvane::read_item(st, tp);
+    tolvane::read_item(st, wl);
+    tolvane::end_read(st);
+    benchmark::DoNotOptimize(fields);
+    benchmark::DoNotOptimize(wl);
+  });
+}
+BENCHMARK(BM_ReadDataRecords);
+
+}  // namespace
+
+// The connection table is started once for every benchmark of the program.
+int main(int argc, char** argv) {
+  tolvane::init_units();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,128 @@
+// Values per second of the number text: write_float in the data-line field
+// (14 columns, 4 decimals) and in the general form of the station lines, and
+// whole data lines written to a file unit through write_data_line.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "files/connections.h"
+#include "output/real_text.h"
+
+namespace {
+
+constexpr std::size_t VALUES = 4096;  // a power of two, cycled through
+
+// Measurements as the data files hold them: 2 to 4 decimals, a quarter
+// negative, magnitudes up to about 20; each the binary64 nearest its text.
+std::vector<double> measurements() {
+  std::vector<double> v;
+  uint32_t seed = 12345;
+  for (std::size_t i = 0; i < VALUES; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int decimals = 2 + static_cast<int>(seed >> 16) % 3;
+    const double raw = static_cast<double>(seed >> 8 & 0xfffff) / 50000.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%.*f", i % 4 == 3 ? "-" : "", decimals, raw);
+    v.push_back(std::strtod(text, nullptr));
+  }
+  return v;
+}
+
+// Latitudes and longitudes with 2 to 6 decimals.
+std::vector<double> coordinates() {
+  std::vector<double> v;
+  uint32_t seed = 777;
+  for (std::size_t i = 0; i < VALUES; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int decimals = 2 + static_cast<int>(seed >> 16) % 5;
+    const double raw = static_cast<double>(seed >> 8 & 0xffffff) / 16777216.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, i % 2 ? -66.0 - 32.0 * raw : 24.0 + 21.0 * raw);
+    v.push_back(std::strtod(text, nullptr));
+  }
+  return v;
+}
+
+void float_text(benchmark::State& state, const tolvane::FieldDescription& fd,
+                const std::vector<double>& values) {
+  char out[64];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    tolvane::write_float(out, fd, values[i++ & (VALUES - 1)]);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+void BM_WriteFloatData(benchmark::State& state) {
+  float_text(state, tolvane::DATA_FIELD, measurements());
+}
+BENCHMARK(BM_WriteFloatData);
+
+void BM_WriteFloatGeneral(benchmark::State& state) {
+  float_text(state, tolvane::GENERAL_FIELD, coordinates());
+}
+BENCHMARK(BM_WriteFloatGeneral);
+
+constexpr int32_t UNIT = 21;
+constexpr int64_t LINES_PER_FILE = 2000000;  // about 100 MB, then the file starts afresh
+
+void create(const std::string& path) {
+  tolvane::st_open(tolvane::statement(31, UNIT), UNIT, path, tolvane::STATUS_REPLACE,
+                   tolvane::ACTION_WRITE);
+}
+
+void close_unit() { tolvane::st_close(tolvane::statement(62, UNIT), UNIT); }
+
+// Data lines on unit 21, as statement 56 writes them. Argument 0: a regular
+// file under /tmp (emptied every LINES_PER_FILE lines, outside the timing);
+// argument 1: /dev/null, which leaves out the cost of the file system.
+void BM_WriteDataLine(benchmark::State& state) {
+  const bool to_null = state.range(0) == 1;
+  const std::string path =
+      to_null ? "/dev/null" : "/tmp/tolvane-real-text-bench-" + std::to_string(::getpid());
+  const std::vector<double> values = measurements();
+  create(path);
+  int64_t lines = 0;
+  std::size_t i = 0;
+  int32_t fields[6] = {2011, 1, 1, 0, 0, 0};
+  for (auto _ : state) {
+    if (lines == LINES_PER_FILE) {
+      state.PauseTiming();
+      close_unit();
+      create(path);
+      lines = 0;
+      state.ResumeTiming();
+    }
+    fields[4] = static_cast<int32_t>(i % 60);
+    fields[3] = static_cast<int32_t>(i / 60 % 24);
+    tolvane::write_data_line(UNIT, 56, fields, values[i & (VALUES - 1)]);
+    ++i;
+    ++lines;
+  }
+  close_unit();
+  if (!to_null) std::remove(path.c_str());
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 52);
+  state.SetLabel(to_null ? "/dev/null" : "regular file");
+}
+BENCHMARK(BM_WriteDataLine)->Arg(0)->Arg(1);
+
+}  // namespace
+
+// The connection table is started once for every benchmark of the program.
+int main(int argc, char** argv) {
+  tolvane::init_units();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
