@@ -138,32 +138,44 @@ std::vector<RealCase> generate_cases(uint64_t seed, int scale) {
 
 using RealConversionTest = ReaderTest;
 
-void check_against_strtod(ReaderTest& test, const std::vector<RealCase>& cases) {
-  std::string data;
-  for (const RealCase& c : cases) data += c.input + "\n";
-  test.open_data(data);
-  for (const RealCase& c : cases) {
-    tolvane::ReadStatement st = tolvane::begin_read(11, 1);
-    double value = 0.0;
-    tolvane::read_item(st, value);
-    tolvane::end_read(st);
-    const double expected = std::strtod(c.reference.c_str(), nullptr);
-    ASSERT_TRUE(same_bits(value, expected))
-        << c.input << " read as " << R(value) << ", expected " << R(expected);
+// Reads every case through its own statement; ends the process with status 0
+// when all agree with strtod, else reports the first disagreement and ends
+// with status 1.
+[[noreturn]] void check_against_strtod(ReaderTest& test, uint64_t first_seed, uint64_t last_seed,
+                                       int scale) {
+  for (uint64_t seed = first_seed; seed <= last_seed; ++seed) {
+    const std::vector<RealCase> cases = generate_cases(seed, scale);
+    std::string data;
+    for (const RealCase& c : cases) data += c.input + "\n";
+    test.open_data(data);
+    for (const RealCase& c : cases) {
+      tolvane::ReadStatement st = tolvane::begin_read(11, 1);
+      double value = 0.0;
+      tolvane::read_item(st, value);
+      tolvane::end_read(st);
+      const double expected = std::strtod(c.reference.c_str(), nullptr);
+      if (!same_bits(value, expected)) {
+        std::fprintf(stderr, "%s read as %a, expected %a (seed %llu)\n", c.input.c_str(), value,
+                     expected, static_cast<unsigned long long>(seed));
+        std::exit(1);
+      }
+    }
+    test.close_data();
   }
-  test.close_data();
+  std::exit(0);
 }
 
+// The check runs in a child process: its many large allocations would
+// otherwise slow down every later death test of this program under the
+// sanitizers.
 TEST_F(RealConversionTest, AgreesWithCorrectlyRoundedReference) {
-  check_against_strtod(*this, generate_cases(20240601, 1));
+  EXPECT_EXIT(check_against_strtod(*this, 20240601, 20240601, 1), ::testing::ExitedWithCode(0),
+              exactly(""));
 }
 
 #ifdef TOLVANE_LONG_TESTS
 TEST_F(RealConversionTest, AgreesWithCorrectlyRoundedReferenceLong) {
-  for (uint64_t seed = 1; seed <= 40; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    check_against_strtod(*this, generate_cases(seed, 3));
-  }
+  EXPECT_EXIT(check_against_strtod(*this, 1, 40, 3), ::testing::ExitedWithCode(0), exactly(""));
 }
 #endif
 
