@@ -1,0 +1,62 @@
+// The real field of a data line (14 columns, 4 decimals) by exact integer
+// arithmetic instead of a decimal conversion per value.
+//
+// Through the digit string the field shows the exact value rounded to four
+// decimals with ties away from zero: for a value that fits, the 23-digit
+// first stage can neither make nor unmake a half-way case at the fifth
+// decimal. So the magnitude, mantissa x 2^-shift, is scaled by 10^4 and
+// rounded half up in 128-bit integers, which is exact. Inline: every data
+// line writes one.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "integer_field.h"
+
+namespace tolvane {
+
+__extension__ typedef unsigned __int128 uint128;
+
+inline constexpr int DATA_FIELD_WIDTH = 14;
+
+// Infinities, NaNs and magnitudes of 10^9 or more, none of which is a number
+// the field can show: the texts of the reference path.
+void write_data_field_outside(char* out, double value);
+
+inline void write_data_field(char* out, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e9)) {
+    write_data_field_outside(out, value);
+    return;
+  }
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  const uint64_t mantissa =
+      (bits & ((uint64_t{1} << 52) - 1)) | (static_cast<uint64_t>(biased != 0) << 52);
+  // magnitude = mantissa x 2^-shift; below 2^30, so shift is at least 23.
+  const int shift = 1075 - (biased != 0 ? biased : 1);
+  // Past 127 the answer is 0 as it is at 127: the scaled mantissa is below 2^67.
+  const int s = shift < 127 ? shift : 127;
+  const uint128 scaled = static_cast<uint128>(mantissa) * 10000u;
+  const uint64_t units = static_cast<uint64_t>((scaled + (uint128{1} << (s - 1))) >> s);
+
+  // Ten digits before the point (nine with a minus sign) do not fit.
+  if (units >= (negative ? uint64_t{1000000000000} : uint64_t{10000000000000})) {
+    std::memset(out, '*', DATA_FIELD_WIDTH);
+    return;
+  }
+  const uint64_t whole = units / 10000;
+  const uint64_t fraction = units % 10000;
+  std::memset(out, ' ', DATA_FIELD_WIDTH);
+  std::memcpy(out + 10, DIGIT_PAIRS + 2 * (fraction / 100), 2);
+  std::memcpy(out + 12, DIGIT_PAIRS + 2 * (fraction % 100), 2);
+  out[9] = '.';
+  char* first = put_digits_before(out + 9, whole);  // "0" for a whole part of 0
+  if (negative) first[-1] = '-';
+}
+
+}  // namespace tolvane

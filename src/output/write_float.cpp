@@ -1,0 +1,44 @@
+#include <cmath>
+
+#include "data_field.h"
+#include "digit_string.h"
+#include "float_layout.h"
+#include "general_form.h"
+#include "real_text.h"
+
+namespace tolvane {
+
+void output_float(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
+                  bool zero) {
+  if (fd.form == FORM_EXPONENT) {
+    output_exponent(out, fd, ds, sign_bit);
+  } else {
+    output_fixed(out, fd, ds, sign_bit, zero);
+  }
+}
+
+void write_float_by_digits(char* out, const FieldDescription& fd, double value) {
+  if (!std::isfinite(value)) {
+    write_infnan(out, fd, std::isnan(value), std::signbit(value));
+    return;
+  }
+  if (fd.form == FORM_GENERAL) {
+    write_general(out, fd, value);
+    return;
+  }
+  DigitString ds = digit_string(std::fabs(value));
+  output_float(out, fd, ds, std::signbit(value), value == 0);
+}
+
+// The data-line field has an exact integer route that gives the same text
+// without a decimal conversion; every other field goes through the digits.
+void write_float(char* out, const FieldDescription& fd, double value) {
+  if (fd.form == DATA_FIELD.form && fd.width == DATA_FIELD.width &&
+      fd.decimals == DATA_FIELD.decimals) {
+    write_data_field(out, value);
+  } else {
+    write_float_by_digits(out, fd, value);
+  }
+}
+
+}  // namespace tolvane
