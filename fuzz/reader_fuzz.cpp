@@ -4,6 +4,8 @@
 // bit pairs give the target types in turn. The statements run over the whole
 // input; a failure ends the "run" with RunEnded, as it ends the process in
 // the tool, and the connections are started afresh for the next input.
+// The statements run twice, through the stream's full buffer and one byte
+// per refill, and must agree in everything they show.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,9 +43,26 @@ void write_data(const MemoryFile& file, const uint8_t* data, std::size_t size) {
   }
 }
 
-// An integer read is never outside the symmetric range; text is never longer
-// than its target (the array is fixed) and reals need no check of their own.
-void run_statement(int32_t number, int count, uint8_t types) {
+// What a run of the statements showed: every target's value in turn, the
+// exit status of a failure (0 when the statements completed) and the
+// diagnostic written to standard error.
+struct Outcome {
+  std::string values;
+  int status = 0;
+  std::string diagnostic;
+  bool operator==(const Outcome& o) const {
+    return values == o.values && status == o.status && diagnostic == o.diagnostic;
+  }
+};
+
+template <typename T>
+void record(std::string& values, char kind, const T& value) {
+  values += kind;
+  values.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// An integer read is never outside the symmetric range.
+void run_statement(int32_t number, int count, uint8_t types, std::string& values) {
   tolvane::ReadStatement st = tolvane::begin_read(DATA_UNIT, number);
   for (int k = 0; k < count; ++k) {
     switch ((types >> (2 * (k % 4))) & 3) {
@@ -52,44 +71,91 @@ void run_statement(int32_t number, int count, uint8_t types) {
         int32_t target = 0;
         tolvane::read_item(st, target);
         if (target == INT32_MIN) std::abort();
+        record(values, 'I', target);
         break;
       }
       case 1: {
         double target = 0.0;
         tolvane::read_item(st, target);
+        record(values, 'R', target);
         break;
       }
       default: {
         tolvane::TextField target = tolvane::blank_text();
         tolvane::read_item(st, target);
+        record(values, 'T', target);
         break;
       }
     }
   }
   tolvane::end_read(st);
+  values += ';';
+}
+
+// Standard error goes to a memory file while the statements run.
+struct ErrorCapture {
+  MemoryFile file;
+  int saved = -1;
+  void start() {
+    if (::ftruncate(file.fd, 0) != 0 || ::lseek(file.fd, 0, SEEK_SET) != 0) std::abort();
+    saved = ::dup(2);
+    ::dup2(file.fd, 2);
+  }
+  std::string stop() {
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string text(static_cast<std::size_t>(::lseek(file.fd, 0, SEEK_END)), '\0');
+    if (::pread(file.fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+      std::abort();
+    }
+    return text;
+  }
+};
+
+// The four statements over the data. With `byte_at_a_time` the stream reads
+// one byte per refill, so no value is whole in the buffer and every value
+// takes the byte-by-byte path, with every CR LF pair split by a refill.
+Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t size,
+                       bool byte_at_a_time, ErrorCapture& errors) {
+  Outcome outcome;
+  errors.start();
+  try {
+    tolvane::st_open(tolvane::statement(1, DATA_UNIT), DATA_UNIT, file.path,
+                     tolvane::STATUS_OLD, tolvane::ACTION_READ);
+    if (byte_at_a_time) tolvane::find_unit(DATA_UNIT)->s->buffer.capacity = 1;
+    for (std::size_t i = 0; i < STATEMENTS; ++i) {
+      const int count = 2 * i + 1 < size ? data[2 * i] % (MAX_TARGETS + 1) : 1;
+      const uint8_t types = 2 * i + 1 < size ? data[2 * i + 1] : 0;
+      run_statement(static_cast<int32_t>(i + 2), count, types, outcome.values);
+    }
+    tolvane::st_close(tolvane::statement(9, DATA_UNIT), DATA_UNIT);
+  } catch (const tolvane::RunEnded& ended) {
+    // The exit path has closed every connection, the console ones included.
+    outcome.status = ended.status;
+    tolvane::reset_failure_guard();
+    tolvane::init_units();
+  }
+  outcome.diagnostic = errors.stop();
+  return outcome;
 }
 
 }  // namespace
 
+// Besides the sanitizers' checks: reading through a one-byte buffer gives
+// exactly the same values, failure and diagnostic as through the full one.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const MemoryFile file;
+  static ErrorCapture errors;
   static const bool started = (tolvane::init_units(), true);
   (void)started;
 
   write_data(file, data, size);
-  try {
-    tolvane::st_open(tolvane::statement(1, DATA_UNIT), DATA_UNIT, file.path,
-                     tolvane::STATUS_OLD, tolvane::ACTION_READ);
-    for (std::size_t i = 0; i < STATEMENTS; ++i) {
-      const int count = 2 * i + 1 < size ? data[2 * i] % (MAX_TARGETS + 1) : 1;
-      const uint8_t types = 2 * i + 1 < size ? data[2 * i + 1] : 0;
-      run_statement(static_cast<int32_t>(i + 2), count, types);
-    }
-    tolvane::st_close(tolvane::statement(9, DATA_UNIT), DATA_UNIT);
-  } catch (const tolvane::RunEnded&) {
-    // The exit path has closed every connection, the console ones included.
-    tolvane::reset_failure_guard();
-    tolvane::init_units();
+  const Outcome whole = run_statements(file, data, size, false, errors);
+  const Outcome bytewise = run_statements(file, data, size, true, errors);
+  if (!(whole == bytewise)) {
+    std::fprintf(stderr, "buffered: status %d, %s\nbyte at a time: status %d, %s\n", whole.status,
+                 whole.diagnostic.c_str(), bytewise.status, bytewise.diagnostic.c_str());
+    std::abort();
   }
   return 0;
 }

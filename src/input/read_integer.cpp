@@ -26,6 +26,28 @@ int scan_digits(ReadStatement& st, int c, uint64_t& v) {
   }
 }
 
+// The common integer, whole in the buffer: an optional sign and up to nine
+// digits (no overflow possible) followed by a separator. Anything else is
+// left, untouched, to the full syntax.
+bool read_integer_fast(ReadStatement& st) {
+  if (st.last_char != NO_CHAR) return false;
+  const BufferView bytes = unread_bytes(st);
+  const unsigned char* p = bytes.begin;
+  if (p == bytes.end) return false;
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  const unsigned char* digits = p;
+  const unsigned char* limit = bytes.end - digits > 9 ? digits + 9 : bytes.end;
+  int32_t v = 0;
+  while (p != limit && is_digit(*p)) v = v * 10 + (*p++ - '0');
+  if (p == digits || p == bytes.end || !is_separator(*p)) return false;
+  take_bytes_until(st, p);
+  take_separator(st, next_char(st));
+  st.int_value = negative ? -v : v;
+  st.saved_type = BT_INTEGER;
+  return true;
+}
+
 }  // namespace
 
 void value_failure(const ReadStatement& st, const char* format) {
@@ -48,6 +70,7 @@ void convert_integer(ReadStatement& st, uint64_t digits, IntegerKind kind, bool 
 }
 
 void read_integer(ReadStatement& st) {
+  if (read_integer_fast(st)) return;
   int c = next_char(st);
   if (is_separator(c)) {
     take_separator(st, c);  // a null value

@@ -159,9 +159,46 @@ void after_sign(ReadStatement& st, RealScan& r, int c) {
   }
 }
 
+// The common real, whole in the buffer: an optional sign, at most 19 digits
+// with at most one point, no exponent, then a separator. When the digits are
+// exact in binary64 one division gives the correctly rounded value, as the
+// full conversion would. Anything else is left, untouched, to the full syntax.
+bool read_real_fast(ReadStatement& st) {
+  if (st.last_char != NO_CHAR) return false;
+  const BufferView bytes = unread_bytes(st);
+  const unsigned char* p = bytes.begin;
+  if (p == bytes.end) return false;
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  uint64_t digits = 0;
+  int count = 0;
+  int after_point = 0;
+  bool point = false;
+  for (; p != bytes.end; ++p) {
+    if (is_digit(*p)) {
+      if (++count > 19) return false;
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      after_point += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (count == 0 || p == bytes.end || !is_separator(*p) || digits > EXACT_LIMIT) return false;
+  const double magnitude = after_point == 0 ? static_cast<double>(digits)
+                                            : static_cast<double>(digits) / EXACT_POWERS[after_point];
+  take_bytes_until(st, p);
+  take_separator(st, next_char(st));
+  st.real_value = negative ? -magnitude : magnitude;
+  st.saved_type = BT_REAL;
+  return true;
+}
+
 }  // namespace
 
 void read_real(ReadStatement& st) {
+  if (read_real_fast(st)) return;
   free_saved(st);
   int c = next_char(st);
   if (is_separator(c)) {

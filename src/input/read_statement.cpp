@@ -68,13 +68,21 @@ bool start_first_item(ReadStatement& st) {
   return false;
 }
 
+// Whether the next character is already known to be neither a blank nor a
+// line end, so passing over blanks would only hand it back.
+bool next_byte_starts_value(const ReadStatement& st) {
+  if (st.last_char != NO_CHAR) return false;
+  const BufferView bytes = unread_bytes(st);
+  return bytes.begin != bytes.end && !is_blank(*bytes.begin) && !is_line_end(*bytes.begin);
+}
+
 // Before a later value: the separator before it has been eaten; pass over
 // line ends to the next value unless a slash completed the input.
 bool start_later_item(ReadStatement& st) {
   if (st.input_complete) return false;
   if (st.at_eol) {
     finish_separator(st);
-  } else {
+  } else if (!next_byte_starts_value(st)) {
     eat_spaces(st);
     if (st.at_eol) finish_separator(st);
   }

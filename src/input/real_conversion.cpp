@@ -7,14 +7,6 @@
 namespace tolvane {
 namespace {
 
-constexpr uint64_t EXACT_LIMIT = uint64_t{1} << 53;
-
-// Powers of ten that binary64 holds exactly.
-constexpr double EXACT_POWERS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int MAX_EXACT_POWER = 22;
-
 constexpr uint64_t INTEGER_POWERS[] = {1,
                                        10,
                                        100,
