@@ -50,6 +50,20 @@ void store(const ReadStatement& st, void* target, std::size_t length) {
   }
 }
 
+// The next byte in the buffer when no character is pending, else NO_CHAR.
+// When it is neither a blank nor a line end, passing over blanks would only
+// hand it back, so the scan can be left out.
+int peek_byte(const ReadStatement& st) {
+  if (st.last_char != NO_CHAR) return NO_CHAR;
+  const BufferView bytes = unread_bytes(st);
+  return bytes.begin != bytes.end ? *bytes.begin : NO_CHAR;
+}
+
+bool next_byte_starts_value(const ReadStatement& st) {
+  const int c = peek_byte(st);
+  return c != NO_CHAR && !is_blank(c) && !is_line_end(c);
+}
+
 // Before the first value of a statement: separators met here are null values
 // or a slash, except a line end, after which the value is looked for on the
 // following lines. Returns false when the target gets nothing.
@@ -58,6 +72,8 @@ bool start_first_item(ReadStatement& st) {
   st.input_complete = false;
   st.at_eol = false;
   st.repeat_count = 1;
+  const int c = peek_byte(st);
+  if (c != NO_CHAR && !is_separator(c)) return true;
   if (!is_separator(eat_spaces(st))) return true;
   eat_separator(st);
   if (!st.comma_flag && st.at_eol) {
@@ -66,14 +82,6 @@ bool start_first_item(ReadStatement& st) {
   }
   st.repeat_count = 0;
   return false;
-}
-
-// Whether the next character is already known to be neither a blank nor a
-// line end, so passing over blanks would only hand it back.
-bool next_byte_starts_value(const ReadStatement& st) {
-  if (st.last_char != NO_CHAR) return false;
-  const BufferView bytes = unread_bytes(st);
-  return bytes.begin != bytes.end && !is_blank(*bytes.begin) && !is_line_end(*bytes.begin);
 }
 
 // Before a later value: the separator before it has been eaten; pass over
