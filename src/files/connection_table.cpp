@@ -6,11 +6,15 @@
 #include "unix_stream.h"
 
 namespace tolvane {
+
+Connection* unit_slots[UNIT_SLOTS] = {};
+
 namespace {
 
 // The connection table, kept in unit order. One of the two pieces of
 // process-wide state the design has (the other is the failure guard).
 std::vector<std::unique_ptr<Connection>> table;
+bool has_slot(int32_t unit) { return unit >= 0 && unit < UNIT_SLOTS; }
 
 [[noreturn]] void memory_refused() { os_error("Memory allocation failed"); }
 
@@ -29,6 +33,7 @@ void connect_console(int32_t unit, int fd, const char* name, ConnectionAction ac
 }  // namespace
 
 Connection* find_unit(int32_t unit) {
+  if (has_slot(unit)) return unit_slots[unit];
   for (const auto& c : table) {
     if (c->unit_number == unit) return c.get();
   }
@@ -40,12 +45,15 @@ Connection& add_unit(int32_t unit) {
   while (it != table.end() && (*it)->unit_number < unit) ++it;
   auto c = std::make_unique<Connection>();
   c->unit_number = unit;
-  return **table.insert(it, std::move(c));
+  Connection& added = **table.insert(it, std::move(c));
+  if (has_slot(unit)) unit_slots[unit] = &added;
+  return added;
 }
 
 void remove_unit(int32_t unit) {
   for (auto it = table.begin(); it != table.end(); ++it) {
     if ((*it)->unit_number == unit) {
+      if (has_slot(unit)) unit_slots[unit] = nullptr;
       table.erase(it);
       return;
     }
@@ -65,7 +73,7 @@ void init_units() {
   connect_console(UNIT_STDERR, 2, "stderr", ACTION_WRITE, 256);
 }
 
-Connection& connection_for(const StatementContext& ctx) {
+Connection& connection_for_slow(const StatementContext& ctx) {
   Connection* c = find_unit(ctx.unit);
   if (c == nullptr || !c->s) generate_error(ctx, LIBERROR_OS, "Unit is not connected");
   return *c;
@@ -85,6 +93,7 @@ void close_units() {
     c->s.reset();
   }
   table.clear();
+  for (Connection*& slot : unit_slots) slot = nullptr;
 }
 
 }  // namespace tolvane

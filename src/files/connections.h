@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,7 @@ inline constexpr int32_t UNIT_STDERR = 0;
 // redirected console lines reach their file in blocks of this many bytes.
 inline constexpr std::size_t BUFFER_SIZE = 8192;
 // Stream buffer of opened files; only the number of system calls depends on it.
-inline constexpr std::size_t FILE_BUFFER_SIZE = 8192;
+inline constexpr std::size_t FILE_BUFFER_SIZE = 1 << 16;
 
 inline constexpr int64_t RECL_CONSOLE = 1073741824;
 inline constexpr int64_t RECL_FILE = 2147483647;
@@ -76,9 +77,22 @@ void init_units();
 // The connection of a unit number, or null when the table has no entry.
 Connection* find_unit(int32_t unit);
 
+// Direct index of the connection table for the small unit numbers the tool
+// uses, so that the lookup every statement makes can be inline.
+inline constexpr int32_t UNIT_SLOTS = 64;
+extern Connection* unit_slots[UNIT_SLOTS];
+
+Connection& connection_for_slow(const StatementContext& ctx);
+
 // The connection a statement works on; a unit that is not connected ends the
 // run with a diagnostic of that statement.
-Connection& connection_for(const StatementContext& ctx);
+inline Connection& connection_for(const StatementContext& ctx) {
+  if (ctx.unit >= 0 && ctx.unit < UNIT_SLOTS) {
+    Connection* c = unit_slots[ctx.unit];
+    if (c != nullptr && c->s) return *c;
+  }
+  return connection_for_slow(ctx);
+}
 
 // The open statement: connects `unit` to the file `name` (trailing blanks are
 // not part of it), or reconnects it under the same-file rule.
@@ -96,13 +110,37 @@ std::optional<std::string_view> filename_from_unit(int32_t unit);
 // included, in unit order.
 void close_units();
 
-// Record side of a write statement.
-void record_begin(Connection& c);
+// Record side of a write statement. Every data line passes here three times
+// per record, so the common cases are inline and the rest lives in records.cpp.
+inline void record_begin(Connection& c) { c.fbuf.size = 0; }
+
+char* record_extend_slow(const StatementContext& ctx, Connection& c, std::size_t n);
+void record_emit_slow(const StatementContext& ctx, Connection& c);
+
 // Reserves `n` bytes at the end of the record; memory refused ends the run
 // with the statement's diagnostic.
-char* record_extend(const StatementContext& ctx, Connection& c, std::size_t n);
-// Hands the finished record to the stream in one piece.
-void record_emit(const StatementContext& ctx, Connection& c);
+inline char* record_extend(const StatementContext& ctx, Connection& c, std::size_t n) {
+  ByteBuffer& record = c.fbuf;
+  if (n > record.capacity - record.size) return record_extend_slow(ctx, c, n);
+  char* piece = record.data + record.size;
+  record.size += n;
+  return piece;
+}
+
+// Hands the finished record to the stream in one piece: into the stream
+// buffer when it fits in what is left of it, else through the slow path,
+// which writes the buffer out first (or writes at once when unbuffered).
+inline void record_emit(const StatementContext& ctx, Connection& c) {
+  UnixStream& s = *c.s;
+  const std::size_t length = c.fbuf.size;
+  if (s.unbuffered || length > s.buffer.capacity - s.pending) {
+    record_emit_slow(ctx, c);
+    return;
+  }
+  std::memcpy(s.buffer.data + s.pending, c.fbuf.data, length);
+  s.pending += length;
+  c.fbuf.size = 0;
+}
 
 // Refills the read buffer of a stream. Returns the bytes now available, 0 at
 // the end of the data or when the platform refuses the read.

@@ -5,16 +5,14 @@
 
 namespace tolvane {
 
-void record_begin(Connection& c) { c.fbuf.size = 0; }
-
-char* record_extend(const StatementContext& ctx, Connection& c, std::size_t n) {
+char* record_extend_slow(const StatementContext& ctx, Connection& c, std::size_t n) {
   if (!buffer_reserve(c.fbuf, n)) generate_error(ctx, LIBERROR_OS, nullptr);
   char* piece = c.fbuf.data + c.fbuf.size;
   c.fbuf.size += n;
   return piece;
 }
 
-void record_emit(const StatementContext& ctx, Connection& c) {
+void record_emit_slow(const StatementContext& ctx, Connection& c) {
   const std::size_t length = c.fbuf.size;
   c.fbuf.size = 0;
   if (!stream_write(*c.s, c.fbuf.data, length)) generate_error(ctx, LIBERROR_OS, nullptr);

@@ -26,13 +26,6 @@ void start_item(WriteStatement& st, bool text) {
 
 }  // namespace
 
-WriteStatement begin_write(int32_t unit, int32_t statement_number) {
-  const StatementContext ctx = statement(statement_number, unit);
-  Connection& conn = connection_for(ctx);
-  record_begin(conn);
-  return WriteStatement{ctx, &conn, true, false, conn.recl};
-}
-
 void count_block(WriteStatement& st, std::size_t length) {
   if (static_cast<int64_t>(length) > st.bytes_left) {
     if (!is_console(*st.conn)) generate_error(st.ctx, LIBERROR_OS, "End of record");

@@ -38,7 +38,13 @@ struct WriteStatement {
   int64_t bytes_left;
 };
 
-WriteStatement begin_write(int32_t unit, int32_t statement_number);
+// Starts a line on a unit connected for writing.
+inline WriteStatement begin_write(int32_t unit, int32_t statement_number) {
+  const StatementContext ctx = statement(statement_number, unit);
+  Connection& conn = connection_for(ctx);
+  record_begin(conn);
+  return WriteStatement{ctx, &conn, true, false, conn.recl};
+}
 void write_item(WriteStatement& st, std::string_view text);
 void write_item(WriteStatement& st, int32_t value);
 void write_item(WriteStatement& st, double value);
