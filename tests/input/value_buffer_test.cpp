@@ -11,6 +11,7 @@ namespace {
 
 using ValueBufferTest = ReaderTest;
 
+#ifndef TOLVANE_SANITIZED
 // Virtual memory the process has now, from /proc/self/statm (in pages).
 long address_space_in_use() {
   std::ifstream statm("/proc/self/statm");
@@ -26,6 +27,7 @@ long address_space_in_use() {
   test.read(data, {"T"});
   std::exit(0);
 }
+#endif
 
 TEST_F(ValueBufferTest, GrowthRefused) {
 #ifdef TOLVANE_SANITIZED
