@@ -101,7 +101,7 @@ void add_halfway_cases(TextMaker& maker, double x, std::vector<RealCase>& cases)
 std::vector<RealCase> generate_cases(uint64_t seed, int scale) {
   TextMaker maker(seed);
   std::vector<RealCase> cases;
-  for (int i = 0; i < 40000 * scale; ++i) cases.push_back(maker.random_text(25, -30, 30));
+  for (int i = 0; i < 50000 * scale; ++i) cases.push_back(maker.random_text(25, -30, 30));
   for (int i = 0; i < 10000 * scale; ++i) cases.push_back(maker.random_text(25, -345, 330));
   for (int i = 0; i < 2000 * scale; ++i) cases.push_back(maker.random_text(800, -1200, 1000));
   // Near overflow and underflow: leading digit's exponent 300..310 or -330..-300.
