@@ -161,6 +161,15 @@ TEST_F(Connections, AnEmptyNameIsRefusedByThePlatform) {
               exactly(locus_and_message(19, 20, "", "File '' does not exist")));
 }
 
+TEST_F(Connections, ANameWithANulByteIsRefusedRatherThanCutShort) {
+  // Opened as given, the name would stop at the NUL and open "list".
+  write_file(dir / "list", "1\n");
+  const std::string name = dir / "list" + std::string(1, '\0') + "tail";
+  EXPECT_EXIT(st_open(statement(19, 20), 20, name, STATUS_OLD, ACTION_READ),
+              ::testing::ExitedWithCode(2),
+              exactly(locus_and_message(19, 20, "", "Invalid argument")));
+}
+
 TEST_F(Connections, AnUnreadableFileIsPermissionDenied) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser may read any file";
   write_file(dir / "secret", "1\n");
