@@ -56,4 +56,20 @@ void end_write(WriteStatement& st);
 void write_data_line(int32_t unit, int32_t statement_number, const int32_t (&fields)[6],
                      double value);
 
+// The six integer fields of a data line (36 columns). The three lines of a
+// record share them, so they are made once per record; the prefix keeps the
+// values it shows, and the next record rewrites only the fields that changed
+// (in a time series mostly the minute alone).
+inline constexpr int DATA_LINE_PREFIX_WIDTH = 36;
+struct DataLinePrefix {
+  int32_t fields[6];
+  char text[DATA_LINE_PREFIX_WIDTH];
+};
+DataLinePrefix data_line_prefix(const int32_t (&fields)[6]);
+void update_data_line_prefix(DataLinePrefix& prefix, const int32_t (&fields)[6]);
+
+// The same data line from its ready-made integer fields.
+void write_data_line(int32_t unit, int32_t statement_number, const DataLinePrefix& prefix,
+                     double value);
+
 }  // namespace tolvane

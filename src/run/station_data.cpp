@@ -29,11 +29,13 @@ void convert_station_data(DataRecord& record) {
   end_read(heading);
 
   // Records are never held: each becomes its three lines before the next is read.
+  DataLinePrefix prefix = data_line_prefix(record.time);
   for (int32_t j = 1; j <= count; ++j) {
     read_data_record(record);
-    write_data_line(UNIT_HS, 56, record.time, record.hs);
-    write_data_line(UNIT_TP, 57, record.time, record.tp);
-    write_data_line(UNIT_WATLEV, 58, record.time, record.watlev);
+    update_data_line_prefix(prefix, record.time);
+    write_data_line(UNIT_HS, 56, prefix, record.hs);
+    write_data_line(UNIT_TP, 57, prefix, record.tp);
+    write_data_line(UNIT_WATLEV, 58, prefix, record.watlev);
   }
 }
 

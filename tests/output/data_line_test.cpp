@@ -87,6 +87,25 @@ TEST(IntegerField, AgreesWithPrintf) {
   EXPECT_EQ(failures, 0);
 }
 
+// A prefix carried from record to record rewrites only the fields that
+// changed; whatever the order of changes, it must show what a fresh prefix of
+// the same six integers shows. Each step changes one to three fields, among
+// them values that switch a field between digits, a minus sign and asterisks.
+TEST(DataLinePrefix, CarriedAlongMatchesAFreshOne) {
+  const int32_t values[] = {0, 7, -5, 59, 2011, 999999, -99999, 1000000, -2147483647 - 1, 12};
+  std::mt19937 rng(11);
+  int32_t fields[6] = {2011, 1, 1, 0, 0, 0};
+  DataLinePrefix carried = data_line_prefix(fields);
+  for (int step = 0; step < 5000; ++step) {
+    for (unsigned k = rng() % 3; k < 3; ++k) fields[rng() % 6] = values[rng() % 10];
+    update_data_line_prefix(carried, fields);
+    const DataLinePrefix fresh = data_line_prefix(fields);
+    ASSERT_EQ(std::string(carried.text, sizeof carried.text),
+              std::string(fresh.text, sizeof fresh.text))
+        << "step " << step;
+  }
+}
+
 class DataLine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,13 +126,15 @@ TEST_F(DataLine, WritesSevenFieldsAndTheLineEnd) {
   write_data_line(22, 57, date, std::numeric_limits<double>::quiet_NaN());
   write_data_line(22, 57, date, 1e9);
   write_data_line(22, 57, wide, -0.00001);
+  write_data_line(22, 57, data_line_prefix(date), -1.5);
   st_close(statement(63, 22), 22);
   const std::string date_fields = "  2011     7     1    12    30     0";
   EXPECT_EQ(read_file(path), date_fields + "        1.2345\r\n" +          //
                                  date_fields + "           NaN\r\n" +      //
                                  date_fields + "**************\r\n" +      //
                                  "************-99999999999******    -5" +  //
-                                 "       -0.0000\r\n");
+                                 "       -0.0000\r\n" +                   //
+                                 date_fields + "       -1.5000\r\n");
 }
 
 // A data line is a statement of its own: a free-format line after it starts
