@@ -54,15 +54,13 @@ ReadStatement begin_read(int32_t unit, int32_t statement_number);
 // numbers). A target that gets a null value is left unchanged.
 void read_item(ReadStatement& st, BasicType type, void* target, std::size_t length);
 
-inline void read_item(ReadStatement& st, int32_t& target) {
-  read_item(st, BT_INTEGER, &target, sizeof target);
-}
-inline void read_item(ReadStatement& st, double& target) {
-  read_item(st, BT_REAL, &target, sizeof target);
-}
-inline void read_item(ReadStatement& st, TextField& target) {
-  read_item(st, BT_CHARACTER, target.data(), target.size());
-}
+// The same for the three kinds of target the tool has. Each takes the common
+// case (the value starts at the next byte of the buffer, with no repeat count
+// or slash in force) straight to its value reader, and leaves every other
+// case to the general read_item.
+void read_item(ReadStatement& st, int32_t& target);
+void read_item(ReadStatement& st, double& target);
+void read_item(ReadStatement& st, TextField& target);
 
 void end_read(ReadStatement& st);
 

@@ -96,4 +96,17 @@ void read_character(ReadStatement& st) {
   }
 }
 
+void read_item(ReadStatement& st, TextField& target) {
+  if (!value_at_next_byte(st)) {
+    read_item(st, BT_CHARACTER, target.data(), target.size());
+    return;
+  }
+  begin_item_at_value(st);
+  read_character(st);
+  if (st.saved_type == BT_CHARACTER) {
+    store_text(target.data(), target.size(), st.saved_string->data, st.saved_used);
+  }
+  end_item(st);
+}
+
 }  // namespace tolvane

@@ -26,24 +26,32 @@ int scan_digits(ReadStatement& st, int c, uint64_t& v) {
   }
 }
 
-// The common integer, whole in the buffer: an optional sign and up to nine
-// digits (no overflow possible) followed by a separator. Anything else is
-// left, untouched, to the full syntax.
-bool read_integer_fast(ReadStatement& st) {
-  if (st.last_char != NO_CHAR) return false;
-  const BufferView bytes = unread_bytes(st);
-  const unsigned char* p = bytes.begin;
-  if (p == bytes.end) return false;
+// The common integer, whole in the buffer from `p` on: an optional sign and
+// up to nine digits (no overflow possible) followed by a separator. Returns
+// that separator's position, or null for anything else, which is left to the
+// full syntax.
+const unsigned char* plain_integer(const unsigned char* p, const unsigned char* end,
+                                   int32_t& value) {
+  if (p == end) return nullptr;
   const bool negative = *p == '-';
   if (negative || *p == '+') ++p;
   const unsigned char* digits = p;
-  const unsigned char* limit = bytes.end - digits > 9 ? digits + 9 : bytes.end;
+  const unsigned char* limit = end - digits > 9 ? digits + 9 : end;
   int32_t v = 0;
   while (p != limit && is_digit(*p)) v = v * 10 + (*p++ - '0');
-  if (p == digits || p == bytes.end || !is_separator(*p)) return false;
-  take_bytes_until(st, p);
-  take_separator(st, next_char(st));
-  st.int_value = negative ? -v : v;
+  if (p == digits || p == end || !is_separator(*p)) return nullptr;
+  value = negative ? -v : v;
+  return p;
+}
+
+bool read_integer_fast(ReadStatement& st) {
+  if (st.last_char != NO_CHAR) return false;
+  const BufferView bytes = unread_bytes(st);
+  int32_t value;
+  const unsigned char* separator = plain_integer(bytes.begin, bytes.end, value);
+  if (separator == nullptr) return false;
+  take_separator_at(st, separator, bytes.end);
+  st.int_value = value;
   st.saved_type = BT_INTEGER;
   return true;
 }
@@ -69,8 +77,10 @@ void convert_integer(ReadStatement& st, uint64_t digits, IntegerKind kind, bool 
   st.int_value = negative ? -magnitude : magnitude;
 }
 
-void read_integer(ReadStatement& st) {
-  if (read_integer_fast(st)) return;
+namespace {
+
+// The full syntax, from the first character of the value (or null value).
+void read_integer_general(ReadStatement& st) {
   int c = next_char(st);
   if (is_separator(c)) {
     take_separator(st, c);  // a null value
@@ -112,6 +122,29 @@ void read_integer(ReadStatement& st) {
   take_separator(st, c);
   convert_integer(st, digits, IK_VALUE, negative);
   st.saved_type = BT_INTEGER;
+}
+
+}  // namespace
+
+void read_integer(ReadStatement& st) {
+  if (!read_integer_fast(st)) read_integer_general(st);
+}
+
+void read_item(ReadStatement& st, int32_t& target) {
+  if (value_at_next_byte(st)) {
+    const BufferView bytes = unread_bytes(st);
+    int32_t value;
+    if (const unsigned char* separator = plain_integer(bytes.begin, bytes.end, value)) {
+      begin_item_at_value(st);
+      take_separator_at(st, separator, bytes.end);
+      st.int_value = value;
+      st.saved_type = BT_INTEGER;
+      target = value;
+      end_item(st);
+      return;
+    }
+  }
+  read_item(st, BT_INTEGER, &target, sizeof target);
 }
 
 }  // namespace tolvane

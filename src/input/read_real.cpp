@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "real_conversion.h"
@@ -159,46 +160,51 @@ void after_sign(ReadStatement& st, RealScan& r, int c) {
   }
 }
 
-// The common real, whole in the buffer: an optional sign, at most 19 digits
-// with at most one point, no exponent, then a separator. When the digits are
-// exact in binary64 one division gives the correctly rounded value, as the
-// full conversion would. Anything else is left, untouched, to the full syntax.
+// The common real, whole in the buffer from `p` on: an optional sign, at
+// most 19 digits with at most one point, no exponent, then a separator. When
+// the digits are exact in binary64 one division gives the correctly rounded
+// value, as the full conversion would. Returns that separator's position, or
+// null for anything else, which is left to the full syntax.
+const unsigned char* plain_real(const unsigned char* p, const unsigned char* end, double& value) {
+  if (p == end) return nullptr;
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  // Digits before and after the point in two runs; a run too long for the
+  // accumulator is refused below by its count, whatever it added up to.
+  const unsigned char* first = p;
+  uint64_t digits = 0;
+  while (p != end && is_digit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  std::ptrdiff_t count = p - first;
+  std::ptrdiff_t after_point = 0;
+  if (p != end && *p == '.') {
+    const unsigned char* fraction = ++p;
+    while (p != end && is_digit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    after_point = p - fraction;
+    count += after_point;
+  }
+  if (count == 0 || count > 19 || p == end || !is_separator(*p) || digits > EXACT_LIMIT) {
+    return nullptr;
+  }
+  const double magnitude = after_point == 0 ? static_cast<double>(digits)
+                                            : static_cast<double>(digits) / EXACT_POWERS[after_point];
+  value = negative ? -magnitude : magnitude;
+  return p;
+}
+
 bool read_real_fast(ReadStatement& st) {
   if (st.last_char != NO_CHAR) return false;
   const BufferView bytes = unread_bytes(st);
-  const unsigned char* p = bytes.begin;
-  if (p == bytes.end) return false;
-  const bool negative = *p == '-';
-  if (negative || *p == '+') ++p;
-  uint64_t digits = 0;
-  int count = 0;
-  int after_point = 0;
-  bool point = false;
-  for (; p != bytes.end; ++p) {
-    if (is_digit(*p)) {
-      if (++count > 19) return false;
-      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-      after_point += point;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (count == 0 || p == bytes.end || !is_separator(*p) || digits > EXACT_LIMIT) return false;
-  const double magnitude = after_point == 0 ? static_cast<double>(digits)
-                                            : static_cast<double>(digits) / EXACT_POWERS[after_point];
-  take_bytes_until(st, p);
-  take_separator(st, next_char(st));
-  st.real_value = negative ? -magnitude : magnitude;
+  double value;
+  const unsigned char* separator = plain_real(bytes.begin, bytes.end, value);
+  if (separator == nullptr) return false;
+  take_separator_at(st, separator, bytes.end);
+  st.real_value = value;
   st.saved_type = BT_REAL;
   return true;
 }
 
-}  // namespace
-
-void read_real(ReadStatement& st) {
-  if (read_real_fast(st)) return;
+// The full syntax, from the first character of the value (or null value).
+void read_real_general(ReadStatement& st) {
   free_saved(st);
   int c = next_char(st);
   if (is_separator(c)) {
@@ -236,6 +242,29 @@ void read_real(ReadStatement& st) {
   } else {
     bad_real(st);
   }
+}
+
+}  // namespace
+
+void read_real(ReadStatement& st) {
+  if (!read_real_fast(st)) read_real_general(st);
+}
+
+void read_item(ReadStatement& st, double& target) {
+  if (value_at_next_byte(st)) {
+    const BufferView bytes = unread_bytes(st);
+    double value;
+    if (const unsigned char* separator = plain_real(bytes.begin, bytes.end, value)) {
+      begin_item_at_value(st);
+      take_separator_at(st, separator, bytes.end);
+      st.real_value = value;
+      st.saved_type = BT_REAL;
+      target = value;
+      end_item(st);
+      return;
+    }
+  }
+  read_item(st, BT_REAL, &target, sizeof target);
 }
 
 }  // namespace tolvane

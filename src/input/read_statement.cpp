@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -34,19 +33,14 @@ void read_value(ReadStatement& st, BasicType type) {
 }
 
 // The saved value goes into the target; a null value leaves it unchanged.
-// Text is cut to the target's length or padded with blanks.
 void store(const ReadStatement& st, void* target, std::size_t length) {
   switch (st.saved_type) {
     case BT_NULL: break;
     case BT_INTEGER: std::memcpy(target, &st.int_value, sizeof st.int_value); break;
     case BT_REAL: std::memcpy(target, &st.real_value, sizeof st.real_value); break;
-    case BT_CHARACTER: {
-      const std::size_t n = std::min(length, st.saved_used);
-      char* text = static_cast<char*>(target);
-      if (n > 0) std::memcpy(text, st.saved_string->data, n);
-      std::memset(text + n, ' ', length - n);
+    case BT_CHARACTER:
+      store_text(static_cast<char*>(target), length, st.saved_string->data, st.saved_used);
       break;
-    }
   }
 }
 
@@ -128,14 +122,14 @@ void read_item(ReadStatement& st, BasicType type, void* target, std::size_t leng
     // A repeated value (or null value) still owed by a repeat count.
     if (st.saved_type != BT_NULL && st.saved_type != type) type_mismatch(st, type);
     store(st, target, length);
-    if (--st.repeat_count <= 0) free_saved(st);
+    end_item(st);
     return;
   } else if (!start_later_item(st)) {
     return;
   }
   read_value(st, type);
   store(st, target, length);
-  if (--st.repeat_count <= 0) free_saved(st);
+  end_item(st);
 }
 
 void end_read(ReadStatement& st) {

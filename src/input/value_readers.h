@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "scanner.h"
 
@@ -61,6 +62,63 @@ inline void take_separator(ReadStatement& st, int c) {
   }
   unget_char(st, c);
   eat_separator(st);
+}
+
+// The same when the value was read straight from the buffer and `p`, within
+// it, is the separator after the value: the common cases are settled without
+// delivering the separator as a character first, everything else takes it
+// through next_char as the character readers do.
+inline void take_separator_at(ReadStatement& st, const unsigned char* p,
+                              const unsigned char* end) {
+  if (*p == ' ') {
+    const unsigned char* next = p + 1;
+    while (next != end && *next == ' ') ++next;
+    if (next != end && !is_separator(*next)) {
+      take_bytes_until(st, next);
+      st.comma_flag = false;
+      st.at_eol = false;
+      return;
+    }
+  } else if (*p == '\n') {
+    take_bytes_until(st, p + 1);  // the LF too: at_eol tells it was a line end
+    st.comma_flag = false;
+    st.at_eol = true;
+    return;
+  }
+  take_bytes_until(st, p);
+  take_separator(st, next_char(st));
+}
+
+// Text goes into a target cut to its length or padded with blanks.
+inline void store_text(char* target, std::size_t length, const char* text, std::size_t n) {
+  if (n > length) n = length;
+  if (n > 0) std::memcpy(target, text, n);
+  std::memset(target + n, ' ', length - n);
+}
+
+// The typed targets' common case: nothing pending, no repeat count or slash
+// in force, the last separator not a line end, and the next byte in the
+// buffer starts a value. Then a first target and a later one alike have
+// nothing to pass over, and read_item's checks can be left out.
+inline bool value_at_next_byte(const ReadStatement& st) {
+  if (st.last_char != NO_CHAR || st.repeat_count > 0 || st.input_complete || st.at_eol) {
+    return false;
+  }
+  const BufferView bytes = unread_bytes(st);
+  return bytes.begin != bytes.end && !is_separator(*bytes.begin);
+}
+
+// What read_item sets before reading such a target's value...
+inline void begin_item_at_value(ReadStatement& st) {
+  ++st.item_count;
+  st.first_item = false;
+  st.saved_type = BT_NULL;
+  st.repeat_count = 1;
+}
+
+// ... and after storing it: one target fewer is owed the value.
+inline void end_item(ReadStatement& st) {
+  if (--st.repeat_count <= 0) free_saved(st);
 }
 
 }  // namespace tolvane

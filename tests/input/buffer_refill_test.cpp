@@ -1,5 +1,5 @@
 // Values, quoted text, CR LF pairs and lone CRs that straddle a refill of the
-// 8192-byte stream buffer read exactly as they do inside one buffer.
+// stream buffer read exactly as they do inside one buffer.
 #include "input/reader_harness.h"
 
 namespace tolvane_test {
@@ -7,7 +7,7 @@ namespace {
 
 using BufferRefillTest = ReaderTest;
 
-constexpr std::size_t STREAM_BUFFER = 8192;
+constexpr std::size_t STREAM_BUFFER = tolvane::FILE_BUFFER_SIZE;
 
 TEST_F(BufferRefillTest, EveryByteOfARecordOnTheBoundary) {
   const std::string long_real = "0.1000000000000000055511151231257827021181583404541015625";
