@@ -26,12 +26,9 @@ void start_item(WriteStatement& st, bool text) {
 
 }  // namespace
 
-void count_block(WriteStatement& st, std::size_t length) {
-  if (static_cast<int64_t>(length) > st.bytes_left) {
-    if (!is_console(*st.conn)) generate_error(st.ctx, LIBERROR_OS, "End of record");
-    st.bytes_left = st.conn->recl;
-  }
-  st.bytes_left -= static_cast<int64_t>(length);
+void renew_record_length(WriteStatement& st) {
+  if (!is_console(*st.conn)) generate_error(st.ctx, LIBERROR_OS, "End of record");
+  st.bytes_left = st.conn->recl;
 }
 
 char* write_block(WriteStatement& st, std::size_t length) {

@@ -3,16 +3,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "real_text.h"
 
 namespace tolvane {
 
-// Counts a piece of `length` bytes against the record length. A piece that
-// does not fit ends the run on a file unit; on a console unit the count
-// starts afresh and the line goes on.
-void count_block(WriteStatement& st, std::size_t length);
+// A piece does not fit what is left of the record length: the run ends on a
+// file unit; on a console unit the count starts afresh and the line goes on.
+void renew_record_length(WriteStatement& st);
+
+// Counts a piece of `length` bytes against the record length.
+inline void count_block(WriteStatement& st, std::size_t length) {
+  if (static_cast<int64_t>(length) > st.bytes_left) renew_record_length(st);
+  st.bytes_left -= static_cast<int64_t>(length);
+}
 
 // Reserves `length` bytes at the end of the record, counted as above.
 char* write_block(WriteStatement& st, std::size_t length);

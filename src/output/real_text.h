@@ -38,12 +38,15 @@ struct WriteStatement {
   int64_t bytes_left;
 };
 
-// Starts a line on a unit connected for writing.
+// Starts a line on a unit connected for writing. The statement is built in
+// place: a copy of its context just after storing it would make the processor
+// wait for the stores, three times per record.
 inline WriteStatement begin_write(int32_t unit, int32_t statement_number) {
-  const StatementContext ctx = statement(statement_number, unit);
-  Connection& conn = connection_for(ctx);
-  record_begin(conn);
-  return WriteStatement{ctx, &conn, true, false, conn.recl};
+  WriteStatement st{statement(statement_number, unit), nullptr, true, false, 0};
+  st.conn = &connection_for(st.ctx);
+  record_begin(*st.conn);
+  st.bytes_left = st.conn->recl;
+  return st;
 }
 void write_item(WriteStatement& st, std::string_view text);
 void write_item(WriteStatement& st, int32_t value);
