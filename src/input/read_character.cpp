@@ -85,7 +85,7 @@ bool read_plain_quoted(ReadStatement& st, TextField& target) {
   const auto length = static_cast<std::size_t>(close - bytes.begin - 1);
   if (length > st.saved_string->capacity) return false;
   // Stored first: taking the separator may refill the buffer that holds it.
-  store_text(target.data(), target.size(), reinterpret_cast<const char*>(bytes.begin + 1), length);
+  store_text(target, reinterpret_cast<const char*>(bytes.begin + 1), length);
   take_separator_at(st, close + 1, bytes.end);
   st.saved_type = BT_CHARACTER;
   return true;
@@ -141,7 +141,7 @@ void read_item(ReadStatement& st, TextField& target) {
   if (!read_plain_quoted(st, target)) {
     read_character(st);
     if (st.saved_type == BT_CHARACTER) {
-      store_text(target.data(), target.size(), st.saved_string->data, st.saved_used);
+      store_text(target, st.saved_string->data, st.saved_used);
     }
   }
   end_item(st);

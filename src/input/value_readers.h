@@ -96,6 +96,13 @@ inline void store_text(char* target, std::size_t length, const char* text, std::
   std::memset(target + n, ' ', length - n);
 }
 
+// The same into a whole text field: blanks first, all of it in one fill of a
+// fixed size (a few wide stores), then the text over them.
+inline void store_text(TextField& target, const char* text, std::size_t n) {
+  target.fill(' ');
+  std::memcpy(target.data(), text, n < target.size() ? n : target.size());
+}
+
 // The typed targets' common case: nothing pending, no repeat count or slash
 // in force, the last separator not a line end, and the next byte in the
 // buffer starts a value. Then a first target and a later one alike have
