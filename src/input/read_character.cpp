@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "value_readers.h"
 
 namespace tolvane {
@@ -57,40 +55,6 @@ void quoted_value(ReadStatement& st, int delimiter) {
   }
 }
 
-// The common text, whole in the buffer from `p` on: a quoted value on one
-// line with no doubled delimiter, followed by a separator. Returns the
-// closing delimiter's position, or null for anything else, which is left to
-// the full syntax.
-const unsigned char* plain_quoted(const unsigned char* p, const unsigned char* end) {
-  const unsigned char delimiter = *p++;
-  if (delimiter != '\'' && delimiter != '"') return nullptr;
-  const auto* close = static_cast<const unsigned char*>(
-      std::memchr(p, delimiter, static_cast<std::size_t>(end - p)));
-  if (close == nullptr || close + 1 == end || !is_separator(close[1])) return nullptr;
-  // A line end inside is dropped by the full syntax.
-  const auto length = static_cast<std::size_t>(close - p);
-  if (std::memchr(p, '\n', length) != nullptr || std::memchr(p, '\r', length) != nullptr) {
-    return nullptr;
-  }
-  return close;
-}
-
-// A plain quoted value goes from the buffer straight into the target, without
-// the value buffer. Returns false, having taken nothing, for any other value.
-bool read_plain_quoted(ReadStatement& st, TextField& target) {
-  const BufferView bytes = unread_bytes(st);
-  const unsigned char* close = plain_quoted(bytes.begin, bytes.end);
-  if (close == nullptr) return false;
-  // Longer text would first grow the value buffer, and that can fail.
-  const auto length = static_cast<std::size_t>(close - bytes.begin - 1);
-  if (length > st.saved_string->capacity) return false;
-  // Stored first: taking the separator may refill the buffer that holds it.
-  store_text(target, reinterpret_cast<const char*>(bytes.begin + 1), length);
-  take_separator_at(st, close + 1, bytes.end);
-  st.saved_type = BT_CHARACTER;
-  return true;
-}
-
 }  // namespace
 
 void read_character(ReadStatement& st) {
@@ -130,21 +94,6 @@ void read_character(ReadStatement& st) {
   } else {
     unquoted_value(st, c);
   }
-}
-
-void read_item(ReadStatement& st, TextField& target) {
-  if (!value_at_next_byte(st)) {
-    read_item(st, BT_CHARACTER, target.data(), target.size());
-    return;
-  }
-  begin_item_at_value(st);
-  if (!read_plain_quoted(st, target)) {
-    read_character(st);
-    if (st.saved_type == BT_CHARACTER) {
-      store_text(target, st.saved_string->data, st.saved_used);
-    }
-  }
-  end_item(st);
 }
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "plain_values.h"
 #include "value_readers.h"
 
 namespace tolvane {
@@ -24,24 +25,6 @@ int scan_digits(ReadStatement& st, int c, uint64_t& v) {
     if (!is_digit(c)) return c;
     v = add_digit(v, c);
   }
-}
-
-// The common integer, whole in the buffer from `p` on: an optional sign and
-// up to nine digits (no overflow possible) followed by a separator. Returns
-// that separator's position, or null for anything else, which is left to the
-// full syntax.
-const unsigned char* plain_integer(const unsigned char* p, const unsigned char* end,
-                                   int32_t& value) {
-  if (p == end) return nullptr;
-  const bool negative = *p == '-';
-  if (negative || *p == '+') ++p;
-  const unsigned char* digits = p;
-  const unsigned char* limit = end - digits > 9 ? digits + 9 : end;
-  int32_t v = 0;
-  while (p != limit && is_digit(*p)) v = v * 10 + (*p++ - '0');
-  if (p == digits || p == end || !is_separator(*p)) return nullptr;
-  value = negative ? -v : v;
-  return p;
 }
 
 bool read_integer_fast(ReadStatement& st) {
@@ -128,23 +111,6 @@ void read_integer_general(ReadStatement& st) {
 
 void read_integer(ReadStatement& st) {
   if (!read_integer_fast(st)) read_integer_general(st);
-}
-
-void read_item(ReadStatement& st, int32_t& target) {
-  if (value_at_next_byte(st)) {
-    const BufferView bytes = unread_bytes(st);
-    int32_t value;
-    if (const unsigned char* separator = plain_integer(bytes.begin, bytes.end, value)) {
-      begin_item_at_value(st);
-      take_separator_at(st, separator, bytes.end);
-      st.int_value = value;
-      st.saved_type = BT_INTEGER;
-      target = value;
-      end_item(st);
-      return;
-    }
-  }
-  read_item(st, BT_INTEGER, &target, sizeof target);
 }
 
 }  // namespace tolvane

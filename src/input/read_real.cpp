@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "plain_values.h"
 #include "real_conversion.h"
 #include "value_readers.h"
 
@@ -160,37 +161,6 @@ void after_sign(ReadStatement& st, RealScan& r, int c) {
   }
 }
 
-// The common real, whole in the buffer from `p` on: an optional sign, at
-// most 19 digits with at most one point, no exponent, then a separator. When
-// the digits are exact in binary64 one division gives the correctly rounded
-// value, as the full conversion would. Returns that separator's position, or
-// null for anything else, which is left to the full syntax.
-const unsigned char* plain_real(const unsigned char* p, const unsigned char* end, double& value) {
-  if (p == end) return nullptr;
-  const bool negative = *p == '-';
-  if (negative || *p == '+') ++p;
-  // Digits before and after the point in two runs; a run too long for the
-  // accumulator is refused below by its count, whatever it added up to.
-  const unsigned char* first = p;
-  uint64_t digits = 0;
-  while (p != end && is_digit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
-  std::ptrdiff_t count = p - first;
-  std::ptrdiff_t after_point = 0;
-  if (p != end && *p == '.') {
-    const unsigned char* fraction = ++p;
-    while (p != end && is_digit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
-    after_point = p - fraction;
-    count += after_point;
-  }
-  if (count == 0 || count > 19 || p == end || !is_separator(*p) || digits > EXACT_LIMIT) {
-    return nullptr;
-  }
-  const double magnitude = after_point == 0 ? static_cast<double>(digits)
-                                            : static_cast<double>(digits) / EXACT_POWERS[after_point];
-  value = negative ? -magnitude : magnitude;
-  return p;
-}
-
 bool read_real_fast(ReadStatement& st) {
   if (st.last_char != NO_CHAR) return false;
   const BufferView bytes = unread_bytes(st);
@@ -248,23 +218,6 @@ void read_real_general(ReadStatement& st) {
 
 void read_real(ReadStatement& st) {
   if (!read_real_fast(st)) read_real_general(st);
-}
-
-void read_item(ReadStatement& st, double& target) {
-  if (value_at_next_byte(st)) {
-    const BufferView bytes = unread_bytes(st);
-    double value;
-    if (const unsigned char* separator = plain_real(bytes.begin, bytes.end, value)) {
-      begin_item_at_value(st);
-      take_separator_at(st, separator, bytes.end);
-      st.real_value = value;
-      st.saved_type = BT_REAL;
-      target = value;
-      end_item(st);
-      return;
-    }
-  }
-  read_item(st, BT_REAL, &target, sizeof target);
 }
 
 }  // namespace tolvane

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-#include "free_format_reader.h"
+#include "read_statement.h"
 
 namespace tolvane {
 

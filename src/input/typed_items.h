@@ -1,0 +1,80 @@
+// Internal to the reader: the targets of the three kinds the tool has. Each
+// takes its common case itself: the value starts at the next byte of the
+// buffer (value_at_next_byte) and has a common form whole in the buffer.
+// Every other case goes to the general read_item, which gives the same
+// result by the full syntax.
+#pragma once
+
+#include "plain_values.h"
+#include "value_readers.h"
+
+namespace tolvane {
+
+// A 4-byte integer target.
+inline void read_item(ReadStatement& st, int32_t& target) {
+  if (value_at_next_byte(st)) {
+    const BufferView bytes = unread_bytes(st);
+    int32_t value;
+    if (const unsigned char* separator = plain_integer(bytes.begin, bytes.end, value)) {
+      begin_item_at_value(st);
+      take_separator_at(st, separator, bytes.end);
+      st.int_value = value;
+      st.saved_type = BT_INTEGER;
+      target = value;
+      end_item(st);
+      return;
+    }
+  }
+  read_item(st, BT_INTEGER, &target, sizeof target);
+}
+
+// A binary64 real target.
+inline void read_item(ReadStatement& st, double& target) {
+  if (value_at_next_byte(st)) {
+    const BufferView bytes = unread_bytes(st);
+    double value;
+    if (const unsigned char* separator = plain_real(bytes.begin, bytes.end, value)) {
+      begin_item_at_value(st);
+      take_separator_at(st, separator, bytes.end);
+      st.real_value = value;
+      st.saved_type = BT_REAL;
+      target = value;
+      end_item(st);
+      return;
+    }
+  }
+  read_item(st, BT_REAL, &target, sizeof target);
+}
+
+// A plain quoted value goes from the buffer straight into the target, without
+// the value buffer. Returns false, having taken nothing, for any other value.
+inline bool read_plain_quoted(ReadStatement& st, TextField& target) {
+  const BufferView bytes = unread_bytes(st);
+  const unsigned char* close = plain_quoted(bytes.begin, bytes.end);
+  if (close == nullptr) return false;
+  // Longer text would first grow the value buffer, and that can fail.
+  const auto length = static_cast<std::size_t>(close - bytes.begin - 1);
+  if (length > st.saved_string->capacity) return false;
+  // Stored first: taking the separator may refill the buffer that holds it.
+  store_text(target, reinterpret_cast<const char*>(bytes.begin + 1), length);
+  take_separator_at(st, close + 1, bytes.end);
+  st.saved_type = BT_CHARACTER;
+  return true;
+}
+
+// A text target. Other text than a plain quoted value, once it starts at the
+// next byte, goes to the text reader without the general driver.
+inline void read_item(ReadStatement& st, TextField& target) {
+  if (!value_at_next_byte(st)) {
+    read_item(st, BT_CHARACTER, target.data(), target.size());
+    return;
+  }
+  begin_item_at_value(st);
+  if (!read_plain_quoted(st, target)) {
+    read_character(st);
+    if (st.saved_type == BT_CHARACTER) store_text(target, st.saved_string->data, st.saved_used);
+  }
+  end_item(st);
+}
+
+}  // namespace tolvane
