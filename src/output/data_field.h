@@ -5,8 +5,8 @@
 // decimals with ties away from zero: for a value that fits, the 23-digit
 // first stage can neither make nor unmake a half-way case at the fifth
 // decimal. So the magnitude, mantissa x 2^-shift, is scaled by 10^4 and
-// rounded half up in 128-bit integers, which is exact. Inline: every data
-// line writes one.
+// rounded half up in 64-bit integers, which is exact. Inline: every data line
+// writes one.
 #pragma once
 
 #include <cmath>
@@ -16,8 +16,6 @@
 #include "integer_field.h"
 
 namespace tolvane {
-
-__extension__ typedef unsigned __int128 uint128;
 
 inline constexpr int DATA_FIELD_WIDTH = 14;
 
@@ -39,10 +37,12 @@ inline void write_data_field(char* out, double value) {
       (bits & ((uint64_t{1} << 52) - 1)) | (static_cast<uint64_t>(biased != 0) << 52);
   // magnitude = mantissa x 2^-shift; below 2^30, so shift is at least 23.
   const int shift = 1075 - (biased != 0 ? biased : 1);
-  // Past 127 the answer is 0 as it is at 127: the scaled mantissa is below 2^67.
-  const int s = shift < 127 ? shift : 127;
-  const uint128 scaled = static_cast<uint128>(mantissa) * 10000u;
-  const uint64_t units = static_cast<uint64_t>((scaled + (uint128{1} << (s - 1))) >> s);
+  // 10^4 is 625 x 2^4, and mantissa x 625 stays below 2^63: the scaled
+  // magnitude is (mantissa x 625) x 2^-s, rounded half up in 64 bits. From
+  // s = 64 on it is below one half, so 0.
+  const int s = shift - 4;
+  const uint64_t scaled = mantissa * 625;
+  const uint64_t units = s < 64 ? (scaled + (uint64_t{1} << (s - 1))) >> s : 0;
 
   // Ten digits before the point (nine with a minus sign) do not fit.
   if (units >= (negative ? uint64_t{1000000000000} : uint64_t{10000000000000})) {
