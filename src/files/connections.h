@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <string_view>
 
 #include "byte_buffer.h"
@@ -52,7 +53,10 @@ struct UnixStream {
   bool unbuffered = false;   // a terminal: every record is written at once
   bool special_file = false; // anything but a regular file
   bool end_seen = false;     // the descriptor has reported its end (or failed)
+  bool directory = false;    // the descriptor is a directory's
   int64_t file_length = -1;  // -1 when the file cannot be positioned
+  dev_t device = 0;          // the file's identity, for the same-file test,
+  ino_t inode = 0;           // taken once when the stream is made
   ByteBuffer buffer;         // capacity is the stream buffer size
   std::size_t read_pos = 0;
   std::size_t read_end = 0;

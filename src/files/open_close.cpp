@@ -25,11 +25,8 @@ std::optional<FileIdentity> identity_of_path(const std::string& path) {
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
-std::optional<FileIdentity> identity_of_fd(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
-}
+// The identity a stream took when it was made.
+FileIdentity identity_of(const UnixStream& s) { return FileIdentity{s.device, s.inode}; }
 
 std::string_view without_trailing_blanks(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
@@ -62,9 +59,9 @@ bool is_console_unit(int32_t unit) {
 // Reconnection of a connected unit. Returns true when the unit stays connected
 // to the same file, untouched; otherwise the old stream is closed and the entry
 // is left without stream and name.
-bool already_open(const StatementContext& ctx, Connection& c, const std::string& path) {
-  const std::optional<FileIdentity> wanted = identity_of_path(path);
-  if (wanted && wanted == identity_of_fd(c.s->fd)) return true;
+bool already_open(const StatementContext& ctx, Connection& c,
+                  const std::optional<FileIdentity>& wanted) {
+  if (wanted && wanted == identity_of(*c.s)) return true;
   const bool closed = stream_close(*c.s);
   c.s.reset();
   if (!closed) generate_error(ctx, LIBERROR_OS, "Error closing file in OPEN statement");
@@ -73,16 +70,15 @@ bool already_open(const StatementContext& ctx, Connection& c, const std::string&
 }
 
 void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
-              const std::string& path, ConnectionStatus status, ConnectionAction action) {
+              const std::string& path, const std::optional<FileIdentity>& wanted,
+              ConnectionStatus status, ConnectionAction action) {
   // A name with a NUL byte would open a different, shorter name.
   if (path.find('\0') != std::string::npos) open_failure(ctx, EINVAL, path, status);
 
-  if (const std::optional<FileIdentity> wanted = identity_of_path(path)) {
+  if (wanted) {
     for (const auto& other : all_units()) {
       if (other.get() == &c || !other->s || is_console_unit(other->unit_number)) continue;
-      if (identity_of_fd(other->s->fd) == wanted) {
-        generate_error(ctx, LIBERROR_ALREADY_OPEN, nullptr);
-      }
+      if (identity_of(*other->s) == wanted) generate_error(ctx, LIBERROR_ALREADY_OPEN, nullptr);
     }
   }
 
@@ -94,14 +90,14 @@ void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) open_failure(ctx, errno, path, status);
 
+  std::unique_ptr<UnixStream> stream = stream_from_fd(fd, true, false);
   // A directory opens for reading here; say so now rather than at the first read.
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (stream->directory) {
     ::close(fd);
     open_failure(ctx, EISDIR, path, status);
   }
 
-  c.s = stream_from_fd(fd, true, false);
+  c.s = std::move(stream);
   c.file.assign(name.data(), name.size());
   c.status = status;
   c.action = action;
@@ -117,8 +113,9 @@ void st_open(const StatementContext& ctx, int32_t unit, std::string_view name,
   Connection* c = find_unit(unit);
   if (c == nullptr) c = &add_unit(unit);
   const std::string path(without_trailing_blanks(name));
-  if (c->s && already_open(ctx, *c, path)) return;
-  new_unit(ctx, *c, name, path, status, action);
+  const std::optional<FileIdentity> wanted = identity_of_path(path);
+  if (c->s && already_open(ctx, *c, wanted)) return;
+  new_unit(ctx, *c, name, path, wanted, status, action);
 }
 
 void st_close(const StatementContext& ctx, int32_t unit) {

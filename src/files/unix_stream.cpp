@@ -35,12 +35,18 @@ std::unique_ptr<UnixStream> stream_from_fd(int fd, bool owns_fd, bool console) {
   s->fd = fd;
   s->owns_fd = owns_fd;
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    s->file_length = static_cast<int64_t>(info.st_size);
+  const bool known = ::fstat(fd, &info) == 0;
+  if (known) {
+    s->device = info.st_dev;
+    s->inode = info.st_ino;
+    s->directory = S_ISDIR(info.st_mode);
+  }
+  if (known && S_ISREG(info.st_mode)) {
+    s->file_length = static_cast<int64_t>(info.st_size);  // never a terminal
   } else {
     s->special_file = true;
+    s->unbuffered = ::isatty(fd) == 1;
   }
-  s->unbuffered = ::isatty(fd) == 1;
   if (!buffer_init(s->buffer, console ? BUFFER_SIZE : FILE_BUFFER_SIZE)) {
     os_error("Memory allocation failed");
   }
