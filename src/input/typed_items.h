@@ -1,8 +1,8 @@
 // Internal to the reader: the targets of the three kinds the tool has. Each
-// takes its common case itself: the value starts at the next byte of the
-// buffer (value_at_next_byte) and has a common form whole in the buffer.
-// Every other case goes to the general read_item, which gives the same
-// result by the full syntax.
+// takes its common case itself: nothing to pass over before the value, which
+// has a common form whole in the buffer (plain_values.h). Every other case
+// goes to the general read_item, which gives the same result by the full
+// syntax.
 #pragma once
 
 #include "plain_values.h"
@@ -12,16 +12,14 @@ namespace tolvane {
 
 // A 4-byte integer target.
 inline void read_item(ReadStatement& st, int32_t& target) {
-  if (value_at_next_byte(st)) {
+  if (nothing_before_value(st)) {
     const BufferView bytes = unread_bytes(st);
     int32_t value;
     if (const unsigned char* separator = plain_integer(bytes.begin, bytes.end, value)) {
-      begin_item_at_value(st);
-      take_separator_at(st, separator, bytes.end);
+      plain_item(st, BT_INTEGER);
       st.int_value = value;
-      st.saved_type = BT_INTEGER;
+      take_separator_at(st, separator, bytes.end);
       target = value;
-      end_item(st);
       return;
     }
   }
@@ -30,16 +28,14 @@ inline void read_item(ReadStatement& st, int32_t& target) {
 
 // A binary64 real target.
 inline void read_item(ReadStatement& st, double& target) {
-  if (value_at_next_byte(st)) {
+  if (nothing_before_value(st)) {
     const BufferView bytes = unread_bytes(st);
     double value;
     if (const unsigned char* separator = plain_real(bytes.begin, bytes.end, value)) {
-      begin_item_at_value(st);
-      take_separator_at(st, separator, bytes.end);
+      plain_item(st, BT_REAL);
       st.real_value = value;
-      st.saved_type = BT_REAL;
+      take_separator_at(st, separator, bytes.end);
       target = value;
-      end_item(st);
       return;
     }
   }
@@ -55,10 +51,10 @@ inline bool read_plain_quoted(ReadStatement& st, TextField& target) {
   // Longer text would first grow the value buffer, and that can fail.
   const auto length = static_cast<std::size_t>(close - bytes.begin - 1);
   if (length > st.saved_string->capacity) return false;
+  plain_item(st, BT_CHARACTER);
   // Stored first: taking the separator may refill the buffer that holds it.
   store_text(target, reinterpret_cast<const char*>(bytes.begin + 1), length);
   take_separator_at(st, close + 1, bytes.end);
-  st.saved_type = BT_CHARACTER;
   return true;
 }
 
@@ -69,11 +65,10 @@ inline void read_item(ReadStatement& st, TextField& target) {
     read_item(st, BT_CHARACTER, target.data(), target.size());
     return;
   }
+  if (read_plain_quoted(st, target)) return;
   begin_item_at_value(st);
-  if (!read_plain_quoted(st, target)) {
-    read_character(st);
-    if (st.saved_type == BT_CHARACTER) store_text(target, st.saved_string->data, st.saved_used);
-  }
+  read_character(st);
+  if (st.saved_type == BT_CHARACTER) store_text(target, st.saved_string->data, st.saved_used);
   end_item(st);
 }
 

@@ -106,11 +106,14 @@ inline void store_text(TextField& target, const char* text, std::size_t n) {
 // The typed targets' common case: nothing pending, no repeat count or slash
 // in force, the last separator not a line end, and the next byte in the
 // buffer starts a value. Then a first target and a later one alike have
-// nothing to pass over, and read_item's checks can be left out.
+// nothing to pass over, and read_item's checks can be left out. The common
+// forms of numbers (plain_values.h) start with no separator and refuse an
+// empty buffer by themselves, so they need only the first half.
+inline bool nothing_before_value(const ReadStatement& st) {
+  return st.last_char == NO_CHAR && st.repeat_count <= 0 && !st.input_complete && !st.at_eol;
+}
 inline bool value_at_next_byte(const ReadStatement& st) {
-  if (st.last_char != NO_CHAR || st.repeat_count > 0 || st.input_complete || st.at_eol) {
-    return false;
-  }
+  if (!nothing_before_value(st)) return false;
   const BufferView bytes = unread_bytes(st);
   return bytes.begin != bytes.end && !is_separator(*bytes.begin);
 }
@@ -126,6 +129,17 @@ inline void begin_item_at_value(ReadStatement& st) {
 // ... and after storing it: one target fewer is owed the value.
 inline void end_item(ReadStatement& st) {
   if (--st.repeat_count <= 0) free_saved(st);
+}
+
+// A target given a value of `type` in a common form, which no repeat count
+// precedes: the state begin_item_at_value, the store and end_item leave, set
+// at once.
+inline void plain_item(ReadStatement& st, BasicType type) {
+  ++st.item_count;
+  st.first_item = false;
+  st.saved_type = type;
+  st.repeat_count = 0;
+  free_saved(st);
 }
 
 }  // namespace tolvane
