@@ -1,6 +1,7 @@
 // Values per second of the number text: write_float in the data-line field
-// (14 columns, 4 decimals) and in the general form of the station lines, and
-// whole data lines written to a file unit through write_data_line.
+// (14 columns, 4 decimals) and in the general form of the station lines,
+// whole data lines written to a file unit through write_data_line, and the
+// three lines of a record as the station loop writes them.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -114,6 +115,55 @@ void BM_WriteDataLine(benchmark::State& state) {
   state.SetLabel(to_null ? "/dev/null" : "regular file");
 }
 BENCHMARK(BM_WriteDataLine)->Arg(0)->Arg(1);
+
+// A record's three data lines as the station loop writes them: the integer
+// fields carried from record to record in a prefix, then one line on each of
+// units 21, 22 and 23, connected to regular files under /tmp (emptied every
+// LINES_PER_FILE lines, outside the timing). Items = records.
+void BM_WriteRecordLines(benchmark::State& state) {
+  const std::vector<double> values = measurements();
+  const int32_t units[3] = {21, 22, 23};
+  std::string paths[3];
+  for (int k = 0; k < 3; ++k) {
+    paths[k] = "/tmp/tolvane-record-lines-bench-" + std::to_string(::getpid()) + "-" +
+               std::to_string(k);
+  }
+  auto create_all = [&] {
+    for (int k = 0; k < 3; ++k) {
+      tolvane::st_open(tolvane::statement(31, units[k]), units[k], paths[k],
+                       tolvane::STATUS_REPLACE, tolvane::ACTION_WRITE);
+    }
+  };
+  auto close_all = [&] {
+    for (const int32_t unit : units) tolvane::st_close(tolvane::statement(62, unit), unit);
+  };
+  create_all();
+  int32_t fields[6] = {2011, 1, 1, 0, 0, 0};
+  tolvane::DataLinePrefix prefix = tolvane::data_line_prefix(fields);
+  int64_t lines = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    if (lines == LINES_PER_FILE) {
+      state.PauseTiming();
+      close_all();
+      create_all();
+      lines = 0;
+      state.ResumeTiming();
+    }
+    fields[4] = static_cast<int32_t>(i % 60);
+    fields[3] = static_cast<int32_t>(i / 60 % 24);
+    tolvane::update_data_line_prefix(prefix, fields);
+    for (int k = 0; k < 3; ++k) {
+      tolvane::write_data_line(units[k], 56 + k, prefix, values[(3 * i + k) & (VALUES - 1)]);
+    }
+    ++i;
+    ++lines;
+  }
+  close_all();
+  for (const std::string& path : paths) std::remove(path.c_str());
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_WriteRecordLines);
 
 }  // namespace
 
