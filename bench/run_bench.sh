@@ -151,9 +151,9 @@ memory_mode() {
   echo
   echo "| workload | records | wall s | records/s | peak RSS MiB | baseline peak RSS MiB |"
   echo "|---|---:|---:|---:|---:|---:|"
-  local spec s r work
-  for spec in "1 2000" "1 $memory_records" "2000 10" "20000 10"; do
-    set -- $spec
+  local shape s r work
+  for shape in "1 2000" "1 $memory_records" "2000 10" "20000 10"; do
+    set -- $shape
     s=$1 r=$2
     work=$(workload "$s" "$r")
     run_once "$tool" "$work" "$scratch/mem-tool"
