@@ -4,8 +4,9 @@
 // bit pairs give the target types in turn. The statements run over the whole
 // input; a failure ends the "run" with RunEnded, as it ends the process in
 // the tool, and the connections are started afresh for the next input.
-// The statements run twice, through the stream's full buffer and one byte
-// per refill, and must agree in everything they show.
+// The statements run three times, through the stream's full buffer, a few
+// bytes per refill and one byte per refill, and must agree in everything
+// they show.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -112,17 +113,19 @@ struct ErrorCapture {
   }
 };
 
-// The four statements over the data. With `byte_at_a_time` the stream reads
-// one byte per refill, so no value is whole in the buffer and every value
-// takes the byte-by-byte path, with every CR LF pair split by a refill.
+// The four statements over the data, with the stream reading at most
+// `refill` bytes at a time (0: its whole buffer). With 1 no value is whole in
+// the buffer and every value takes the byte-by-byte path, every CR LF pair
+// split by a refill; with a few bytes the common-case scans meet refills in
+// every position, in the middle of values they have begun.
 Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t size,
-                       bool byte_at_a_time, ErrorCapture& errors) {
+                       std::size_t refill, ErrorCapture& errors) {
   Outcome outcome;
   errors.start();
   try {
     tolvane::st_open(tolvane::statement(1, DATA_UNIT), DATA_UNIT, file.path,
                      tolvane::STATUS_OLD, tolvane::ACTION_READ);
-    if (byte_at_a_time) tolvane::find_unit(DATA_UNIT)->s->buffer.capacity = 1;
+    if (refill > 0) tolvane::find_unit(DATA_UNIT)->s->buffer.capacity = refill;
     for (std::size_t i = 0; i < STATEMENTS; ++i) {
       const int count = 2 * i + 1 < size ? data[2 * i] % (MAX_TARGETS + 1) : 1;
       const uint8_t types = 2 * i + 1 < size ? data[2 * i + 1] : 0;
@@ -141,8 +144,9 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
 
 }  // namespace
 
-// Besides the sanitizers' checks: reading through a one-byte buffer gives
-// exactly the same values, failure and diagnostic as through the full one.
+// Besides the sanitizers' checks: reading through a one-byte buffer, and
+// through one of a few bytes, gives exactly the same values, failure and
+// diagnostic as through the full one.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const MemoryFile file;
   static ErrorCapture errors;
@@ -150,12 +154,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   (void)started;
 
   write_data(file, data, size);
-  const Outcome whole = run_statements(file, data, size, false, errors);
-  const Outcome bytewise = run_statements(file, data, size, true, errors);
-  if (!(whole == bytewise)) {
-    std::fprintf(stderr, "buffered: status %d, %s\nbyte at a time: status %d, %s\n", whole.status,
-                 whole.diagnostic.c_str(), bytewise.status, bytewise.diagnostic.c_str());
-    std::abort();
+  const Outcome whole = run_statements(file, data, size, 0, errors);
+  const std::size_t small = 2 + size % 13;
+  for (const std::size_t refill : {std::size_t{1}, small}) {
+    const Outcome part = run_statements(file, data, size, refill, errors);
+    if (!(whole == part)) {
+      std::fprintf(stderr, "buffered: status %d, %s\n%zu bytes a time: status %d, %s\n",
+                   whole.status, whole.diagnostic.c_str(), refill, part.status,
+                   part.diagnostic.c_str());
+      std::abort();
+    }
   }
   return 0;
 }
