@@ -8,13 +8,6 @@
 namespace tolvane_test {
 namespace {
 
-struct ScriptCase {
-  const char* what;
-  std::string data;
-  std::vector<std::string> statements;  // target letters of each statement
-  std::vector<Statement> expected;
-};
-
 using CommonCaseTest = ReaderTest;
 
 const Value U = UNCHANGED;

@@ -73,6 +73,15 @@ inline std::ostream& operator<<(std::ostream& out, const Value& v) {
 
 using Statement = std::vector<Value>;
 
+// One table row of whole statements over a small file: the bytes, the
+// target letters of each statement and what each statement gives.
+struct ScriptCase {
+  const char* what;
+  std::string data;
+  std::vector<std::string> statements;  // target letters of each statement
+  std::vector<Statement> expected;
+};
+
 // The sentinels targets start from; no test value equals them.
 inline constexpr int32_t INTEGER_SENTINEL = -777777;
 inline constexpr double REAL_SENTINEL = -777777.25;

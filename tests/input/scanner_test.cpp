@@ -5,15 +5,7 @@
 namespace tolvane_test {
 namespace {
 
-struct ScriptCase {
-  const char* what;
-  std::string data;
-  std::vector<std::string> statements;  // target letters of each statement
-  std::vector<Statement> expected;
-};
-
 using ScannerTest = ReaderTest;
-
 
 const Value U = UNCHANGED;
 
