@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "files/connections.h"
-#include "output/real_text.h"
+#include "output/output.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace tolvane {
+namespace tolvane::detail {
 
 // "00" "01" ... "99": two digits per division by 100.
 inline constexpr char DIGIT_PAIRS[] =
@@ -48,4 +48,4 @@ inline void write_decimal(char* out, int width, int32_t value) {
   if (negative) first[-1] = '-';
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "../files/connections.h"
-#include "../output/real_text.h"
+#include "../output/output.h"
 #include "output_set.h"
 #include "run.h"
 #include "station_data.h"

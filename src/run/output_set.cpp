@@ -1,7 +1,7 @@
 #include "output_set.h"
 
 #include "../files/connections.h"
-#include "../output/real_text.h"
+#include "../output/output.h"
 
 namespace tolvane {
 namespace {

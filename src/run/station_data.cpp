@@ -1,6 +1,6 @@
 #include "station_data.h"
 
-#include "../output/real_text.h"
+#include "../output/output.h"
 #include "output_set.h"
 
 namespace tolvane {
