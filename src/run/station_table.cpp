@@ -41,10 +41,10 @@ StationTable create_station_table(int32_t count) {
   const std::size_t real_bytes = column_bytes(count, sizeof(double));
   StationTable table;
   table.rows = rows;
-  table.stnid = column(text_bytes, rows, blank_text());
-  table.lat = column(real_bytes, rows, 0.0);
-  table.lon = column(real_bytes, rows, 0.0);
-  table.filename = column(text_bytes, rows, blank_text());
+  table.station_id = column(text_bytes, rows, blank_text());
+  table.latitude = column(real_bytes, rows, 0.0);
+  table.longitude = column(real_bytes, rows, 0.0);
+  table.data_file = column(text_bytes, rows, blank_text());
   return table;
 }
 
