@@ -31,9 +31,9 @@ bool read_integer_fast(ReadStatement& st) {
   if (st.last_char != NO_CHAR) return false;
   const BufferView bytes = unread_bytes(st);
   int32_t value;
-  const unsigned char* separator = plain_integer(bytes.begin, bytes.end, value);
+  const unsigned char* separator = detail::plain_integer(bytes.begin, bytes.end, value);
   if (separator == nullptr) return false;
-  take_separator_at(st, separator, bytes.end);
+  detail::take_separator_at(st, separator, bytes.end);
   st.int_value = value;
   st.saved_type = BT_INTEGER;
   return true;
@@ -109,7 +109,7 @@ void read_integer_general(ReadStatement& st) {
 
 }  // namespace
 
-void read_integer(ReadStatement& st) {
+void detail::read_integer(ReadStatement& st) {
   if (!read_integer_fast(st)) read_integer_general(st);
 }
 
