@@ -49,7 +49,7 @@ StationTable read_station_list(const TextField& list_name) {
   end_read(heading);
 
   StationTable table = create_station_table(count);
-  for (int32_t i = 0; i < table.rows; ++i) {
+  for (std::size_t i = 0; i < table_rows(table); ++i) {
     ReadStatement row = begin_read(STEP_READ_STATION.unit, STEP_READ_STATION.statement);
     read_item(row, table.station_id[i]);
     read_item(row, table.latitude[i]);
@@ -77,8 +77,9 @@ void conversion_run() {
   create_output_set();
 
   DataRecord record;
-  for (int32_t i = 0; i < table.rows; ++i) {
-    show_progress(i + 1, table.station_id[i]);
+  int32_t station = 0;  // numbered from 1 on the console
+  for (std::size_t i = 0; i < table_rows(table); ++i) {
+    show_progress(++station, table.station_id[i]);
     write_station_lines(trimmed(table.station_id[i]), table.latitude[i], table.longitude[i]);
     // Consecutive stations naming one file read on from where the last stopped.
     st_open(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, trimmed(table.data_file[i]),

@@ -1,6 +1,7 @@
 // The station table: four parallel columns, one row per station of the list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,11 @@ struct StationTable {
   std::unique_ptr<double[], FreeDeleter> longitude;
   std::unique_ptr<TextField[], FreeDeleter> data_file;
 };
+
+// The number of rows, for indexing the columns.
+inline std::size_t table_rows(const StationTable& table) {
+  return static_cast<std::size_t>(table.rows);
+}
 
 // Creates the columns for `count` stations, in the order station_id, latitude,
 // longitude, data_file, with blank texts and zero reals. A byte size beyond the signed

@@ -97,7 +97,7 @@ TEST(DataLinePrefix, CarriedAlongMatchesAFreshOne) {
   int32_t fields[6] = {2011, 1, 1, 0, 0, 0};
   DataLinePrefix carried = data_line_prefix(fields);
   for (int step = 0; step < 5000; ++step) {
-    for (unsigned k = rng() % 3; k < 3; ++k) fields[rng() % 6] = values[rng() % 10];
+    for (auto k = rng() % 3; k < 3; ++k) fields[rng() % 6] = values[rng() % 10];
     update_data_line_prefix(carried, fields);
     const DataLinePrefix fresh = data_line_prefix(fields);
     ASSERT_EQ(std::string(carried.text, sizeof carried.text),

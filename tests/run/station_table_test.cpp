@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "run/station_table.h"
 #include "test_support.h"
@@ -13,7 +14,7 @@ namespace {
 TEST(StationTable, RowsStartBlankAndZero) {
   const StationTable table = create_station_table(3);
   ASSERT_EQ(table.rows, 3);
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_TRUE(std::all_of(table.station_id[i].begin(), table.station_id[i].end(),
                             [](char c) { return c == ' '; }));
     EXPECT_TRUE(std::all_of(table.data_file[i].begin(), table.data_file[i].end(),
