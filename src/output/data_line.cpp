@@ -12,7 +12,7 @@ constexpr int INTEGER_FIELD_WIDTH = 6;
 
 void detail::set_prefix_field(DataLinePrefix& prefix, int i, int32_t value) {
   prefix.fields[i] = value;
-  write_decimal(prefix.text + i * INTEGER_FIELD_WIDTH, INTEGER_FIELD_WIDTH, value);
+  write_integer_field(prefix.text + i * INTEGER_FIELD_WIDTH, INTEGER_FIELD_WIDTH, value);
 }
 
 void detail::write_data_field_outside(char* out, double value) {

@@ -7,12 +7,6 @@
 namespace tolvane::detail {
 namespace {
 
-// A negative value, zero included, keeps its minus; a positive one never
-// shows a plus.
-enum TextSign { SIGN_NONE, SIGN_MINUS };
-
-TextSign calculate_sign(bool negative) { return negative ? SIGN_MINUS : SIGN_NONE; }
-
 // W asterisks: a value that does not fit its field.
 void fill_asterisks(char* out, int width) {
   std::memset(out, '*', static_cast<std::size_t>(width));
@@ -21,7 +15,7 @@ void fill_asterisks(char* out, int width) {
 }  // namespace
 
 // Every place after the last kept digit shows 0.
-void output_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
+void layout_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
                   bool zero) {
   const int width = fd.width;
   const int decimals = fd.decimals;
@@ -44,10 +38,11 @@ void output_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool s
       ++before;
     }
   }
-  // A value shown as zero keeps the sign of its sign bit: nothing to do here.
-  const TextSign sign = calculate_sign(sign_bit);
+  // A negative value, zero included and a value shown as zero too, keeps its
+  // minus; a positive one never shows a plus.
+  const bool minus = sign_bit;
 
-  const int needed = before + zeros + after + 1 + (sign == SIGN_MINUS ? 1 : 0);
+  const int needed = before + zeros + after + 1 + (minus ? 1 : 0);
   if (needed > width) {
     fill_asterisks(out, width);
     return;
@@ -59,7 +54,7 @@ void output_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool s
   char* p = out;
   std::memset(p, ' ', static_cast<std::size_t>(blanks));
   p += blanks;
-  if (sign == SIGN_MINUS) *p++ = '-';
+  if (minus) *p++ = '-';
   if (zero_before_point) *p++ = '0';
   int next = 0;  // index of the next kept digit
   for (int i = 0; i < before; ++i, ++next) *p++ = next < kept ? ds.digits[next] : '0';
@@ -69,18 +64,18 @@ void output_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool s
   for (int i = 0; i < after; ++i, ++next) *p++ = next < kept ? ds.digits[next] : '0';
 }
 
-void output_exponent(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit) {
+void layout_exponent(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit) {
   const int width = fd.width;
   const int decimals = fd.decimals;
   const int exponent_digits = fd.exponent_digits;
   int power = ds.exponent - 1;  // the power of ten of d1
   if (round_kept_digits(ds, decimals + 1)) ++power;
-  const TextSign sign = calculate_sign(sign_bit);
+  const bool minus = sign_bit;  // never a plus
 
   int limit = 1;
   for (int i = 0; i < exponent_digits; ++i) limit *= 10;
   const int magnitude = power < 0 ? -power : power;
-  const int needed = 1 + 1 + decimals + 2 + exponent_digits + (sign == SIGN_MINUS ? 1 : 0);
+  const int needed = 1 + 1 + decimals + 2 + exponent_digits + (minus ? 1 : 0);
   if (needed > width || magnitude >= limit) {
     fill_asterisks(out, width);
     return;
@@ -89,7 +84,7 @@ void output_exponent(char* out, const FieldDescription& fd, DigitString& ds, boo
   char* p = out;
   std::memset(p, ' ', static_cast<std::size_t>(width - needed));
   p += width - needed;
-  if (sign == SIGN_MINUS) *p++ = '-';
+  if (minus) *p++ = '-';
   *p++ = ds.digits[0];
   *p++ = '.';
   for (int i = 1; i <= decimals; ++i) *p++ = i < SIGNIFICANT_DIGITS ? ds.digits[i] : '0';
@@ -100,12 +95,12 @@ void output_exponent(char* out, const FieldDescription& fd, DigitString& ds, boo
     p[i] = static_cast<char>('0' + rest % 10);
 }
 
-void output_float(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
+void layout_digits(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
                   bool zero) {
   if (fd.form == FORM_EXPONENT) {
-    output_exponent(out, fd, ds, sign_bit);
+    layout_exponent(out, fd, ds, sign_bit);
   } else {
-    output_fixed(out, fd, ds, sign_bit, zero);
+    layout_fixed(out, fd, ds, sign_bit, zero);
   }
 }
 
@@ -126,17 +121,17 @@ void write_general(char* out, const FieldDescription& fd, double value) {
 
   if (magnitude != 0 && (ds.exponent < 0 || ds.exponent > significant)) {
     const FieldDescription exponent_field{FORM_EXPONENT, fd.width, significant, fd.exponent_digits};
-    output_float(out, exponent_field, ds, sign_bit, false);
+    layout_digits(out, exponent_field, ds, sign_bit, false);
     return;
   }
   // Zero is shown with one decimal less than a value in [0.1, 1).
   const int decimals = magnitude == 0 ? significant - 1 : significant - ds.exponent;
   const FieldDescription fixed_field{FORM_FIXED, fd.width - trailing, decimals, 0};
-  output_float(out, fixed_field, ds, sign_bit, magnitude == 0);
+  layout_digits(out, fixed_field, ds, sign_bit, magnitude == 0);
   std::memset(out + fixed_field.width, ' ', static_cast<std::size_t>(trailing));
 }
 
-void write_infnan(char* out, const FieldDescription& fd, bool is_nan, bool sign_bit) {
+void write_nonfinite(char* out, const FieldDescription& fd, bool is_nan, bool sign_bit) {
   const int width = fd.width;
   // No field of this tool is this narrow; such a field could only overflow.
   if (width < (is_nan ? 3 : 9)) {

@@ -12,14 +12,15 @@ namespace tolvane::detail {
 // Fixed-point form: B digits before the point, Z zeros right after it, then A
 // digits, right-aligned in W columns with a 0 before the point when room is
 // left. `zero` says the value is plus or minus zero.
-void output_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit, bool zero);
+void layout_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit, bool zero);
 
 // Exponent form with one digit before the point: [blank or -]d.ddd...E+xxx.
 // Only for finite non-zero values.
-void output_exponent(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit);
+void layout_exponent(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit);
 
 // Rounds `ds` (in place) and lays it out in fd's fixed-point or exponent form.
-void output_float(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit, bool zero);
+void layout_digits(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
+                   bool zero);
 
 // The general form: a finite `value` as a fixed-point text with fd.decimals
 // significant digits followed by blanks, or in the exponent form when its
@@ -27,6 +28,6 @@ void output_float(char* out, const FieldDescription& fd, DigitString& ds, bool s
 void write_general(char* out, const FieldDescription& fd, double value);
 
 // Blanks and "NaN", or blanks, the sign and "Infinity", right-aligned.
-void write_infnan(char* out, const FieldDescription& fd, bool is_nan, bool sign_bit);
+void write_nonfinite(char* out, const FieldDescription& fd, bool is_nan, bool sign_bit);
 
 }  // namespace tolvane::detail

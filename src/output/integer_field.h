@@ -31,7 +31,7 @@ inline char* put_digits_before(char* end, uint64_t value) {
 
 // Fills `width` (1 to 11) columns: blanks, a minus for a negative value, the
 // digits without leading zeros; asterisks when sign and digits need more.
-inline void write_decimal(char* out, int width, int32_t value) {
+inline void write_integer_field(char* out, int width, int32_t value) {
   constexpr uint64_t LIMITS[] = {1,         10,         100,         1000,
                                  10000,     100000,     1000000,     10000000,
                                  100000000, 1000000000, 10000000000, 100000000000};

@@ -33,14 +33,14 @@ void start_item(WriteStatement& st, bool text) {
 }
 
 // The characters of a text item, unchanged and without delimiters.
-void write_character(WriteStatement& st, std::string_view text) {
+void write_text(WriteStatement& st, std::string_view text) {
   if (text.empty()) return;
   std::memcpy(write_block(st, text.size()), text.data(), text.size());
 }
 
 // An integer item, right-aligned in 11 columns.
 void write_integer(WriteStatement& st, int32_t value) {
-  detail::write_decimal(write_block(st, INTEGER_WIDTH), INTEGER_WIDTH, value);
+  detail::write_integer_field(write_block(st, INTEGER_WIDTH), INTEGER_WIDTH, value);
 }
 
 // A real item: the 25-column general form.
@@ -49,7 +49,7 @@ void write_real(WriteStatement& st, double value) {
 }
 
 // Appends carriage return and line feed and hands the line to the unit.
-void next_record(WriteStatement& st) {
+void end_line(WriteStatement& st) {
   std::memcpy(record_extend(st.ctx, *st.conn, 2), "\r\n", 2);
   record_emit(st.ctx, *st.conn);
 }
@@ -63,7 +63,7 @@ void detail::renew_record_length(WriteStatement& st) {
 
 void write_item(WriteStatement& st, std::string_view text) {
   start_item(st, true);
-  write_character(st, text);
+  write_text(st, text);
   st.last_was_text = true;
 }
 
@@ -79,6 +79,6 @@ void write_item(WriteStatement& st, double value) {
   st.last_was_text = false;
 }
 
-void end_write(WriteStatement& st) { next_record(st); }
+void end_write(WriteStatement& st) { end_line(st); }
 
 }  // namespace tolvane

@@ -10,7 +10,7 @@ namespace tolvane {
 
 void detail::write_float_by_digits(char* out, const FieldDescription& fd, double value) {
   if (!std::isfinite(value)) {
-    write_infnan(out, fd, std::isnan(value), std::signbit(value));
+    write_nonfinite(out, fd, std::isnan(value), std::signbit(value));
     return;
   }
   if (fd.form == FORM_GENERAL) {
@@ -18,7 +18,7 @@ void detail::write_float_by_digits(char* out, const FieldDescription& fd, double
     return;
   }
   DigitString ds = digit_string(std::fabs(value));
-  output_float(out, fd, ds, std::signbit(value), value == 0);
+  layout_digits(out, fd, ds, std::signbit(value), value == 0);
 }
 
 // The data-line field has an exact integer route that gives the same text

@@ -42,7 +42,7 @@ TEST(IntegerField, SixColumnsRightAlignedOrAsterisks) {
     SCOPED_TRACE(c.value);
     char buffer[10];
     std::memset(buffer, '#', sizeof buffer);
-    output_test_interface::write_decimal(buffer + 2, 6, c.value);
+    output_test_interface::write_integer_field(buffer + 2, 6, c.value);
     EXPECT_EQ(std::string(buffer, sizeof buffer),
               "##" + std::string(static_cast<std::size_t>(c.blanks_before), ' ') + c.text + "##");
   }
@@ -75,7 +75,7 @@ TEST(IntegerField, AgreesWithPrintf) {
   for (const auto& [value, width] : cases) {
     char buffer[16];
     std::memset(buffer, '#', sizeof buffer);
-    output_test_interface::write_decimal(buffer + 2, width, value);
+    output_test_interface::write_integer_field(buffer + 2, width, value);
     const std::string expected =
         "##" + printf_field(value, width) +
         std::string(sizeof buffer - 2 - static_cast<std::size_t>(width), '#');
