@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "files/connections.h"
-#include "output/real_text.h"
+#include "output/output.h"
 
 namespace {
 
@@ -154,7 +154,8 @@ void BM_WriteRecordLines(benchmark::State& state) {
     fields[3] = static_cast<int32_t>(i / 60 % 24);
     tolvane::update_data_line_prefix(prefix, fields);
     for (int k = 0; k < 3; ++k) {
-      tolvane::write_data_line(units[k], 56 + k, prefix, values[(3 * i + k) & (VALUES - 1)]);
+      const std::size_t value = (3 * i + static_cast<std::size_t>(k)) & (VALUES - 1);
+      tolvane::write_data_line(units[k], 56 + k, prefix, values[value]);
     }
     ++i;
     ++lines;

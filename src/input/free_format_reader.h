@@ -1,12 +1,22 @@
 // The free-format reader: every value the tool reads. A read statement is
-// begin_read, one read_item per target, end_read. Values are separated by
-// blanks, tabs, commas, semicolons and line ends; a slash ends the statement's
-// input; r*value repeats a value; a statement continues over further lines and
-// skips the rest of its last line. Any failure (end of file, a value that does
-// not suit its target) ends the run with the statement's diagnostic.
+//
+//   ReadStatement st = begin_read(unit, statement_number);
+//   read_item(st, target);  // one per target: int32_t, double or TextField
+//   end_read(st);
+//
+// Values are separated by blanks, tabs, commas, semicolons and line ends; a
+// slash ends the statement's input; r*value repeats a value; a null value
+// leaves its target unchanged; a statement continues over further lines and
+// skips the rest of its last line. Any failure (end of file, a value that
+// does not suit its target) ends the run with the statement's diagnostic.
+//
+// That is the whole surface: TextField (TEXT_LENGTH characters, blank padded)
+// and blank_text, ReadStatement, begin_read, the three read_item, end_read.
+// ReadStatement's members and everything in namespace detail belong to the
+// reader; the typed targets are inline, with their common case, because a
+// data record reads eleven of them and a call apiece costs a tenth of the
+// reading.
 #pragma once
 
 #include "read_statement.h"
-// The typed targets are inline, with their common case: a data record reads
-// eleven of them, and a call apiece costs a tenth of the reading.
 #include "typed_items.h"

@@ -12,7 +12,7 @@
 #include "real_conversion.h"
 #include "scanner.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 
 // An optional sign and up to nine digits (no overflow possible) followed by
 // a separator.
@@ -76,4 +76,4 @@ inline const unsigned char* plain_quoted(const unsigned char* p, const unsigned 
   return close;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

@@ -1,4 +1,4 @@
-#include <cstdio>
+#include <charconv>
 
 #include "plain_values.h"
 #include "value_readers.h"
@@ -31,9 +31,9 @@ bool read_integer_fast(ReadStatement& st) {
   if (st.last_char != NO_CHAR) return false;
   const BufferView bytes = unread_bytes(st);
   int32_t value;
-  const unsigned char* separator = plain_integer(bytes.begin, bytes.end, value);
+  const unsigned char* separator = detail::plain_integer(bytes.begin, bytes.end, value);
   if (separator == nullptr) return false;
-  take_separator_at(st, separator, bytes.end);
+  detail::take_separator_at(st, separator, bytes.end);
   st.int_value = value;
   st.saved_type = BT_INTEGER;
   return true;
@@ -41,9 +41,21 @@ bool read_integer_fast(ReadStatement& st) {
 
 }  // namespace
 
+// The item's position goes in place of the %d by hand, so that the format
+// need not be a literal and no memory is asked for on the way out.
 void value_failure(const ReadStatement& st, const char* format) {
   char message[128];
-  std::snprintf(message, sizeof message, format, st.item_count);
+  char* out = message;
+  char* const last = message + sizeof message - 1;
+  for (const char* f = format; *f != '\0' && out < last; ++f) {
+    if (f[0] == '%' && f[1] == 'd') {
+      out = std::to_chars(out, last, st.item_count).ptr;
+      ++f;
+    } else {
+      *out++ = *f;
+    }
+  }
+  *out = '\0';
   generate_error(st.ctx, LIBERROR_READ_VALUE, message);
 }
 
@@ -109,7 +121,7 @@ void read_integer_general(ReadStatement& st) {
 
 }  // namespace
 
-void read_integer(ReadStatement& st) {
+void detail::read_integer(ReadStatement& st) {
   if (!read_integer_fast(st)) read_integer_general(st);
 }
 

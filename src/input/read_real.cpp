@@ -6,7 +6,7 @@
 #include "real_conversion.h"
 #include "value_readers.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 namespace {
 
 // What the mantissa scan has found so far. The significant digits (from the
@@ -220,4 +220,4 @@ void read_real(ReadStatement& st) {
   if (!read_real_fast(st)) read_real_general(st);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

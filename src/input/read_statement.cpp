@@ -25,8 +25,8 @@ const char* type_name(BasicType type) {
 
 void read_value(ReadStatement& st, BasicType type) {
   switch (type) {
-    case BT_INTEGER: read_integer(st); break;
-    case BT_REAL: read_real(st); break;
+    case BT_INTEGER: detail::read_integer(st); break;
+    case BT_REAL: detail::read_real(st); break;
     case BT_CHARACTER: read_character(st); break;
     case BT_NULL: break;
   }
@@ -39,7 +39,8 @@ void store(const ReadStatement& st, void* target, std::size_t length) {
     case BT_INTEGER: std::memcpy(target, &st.int_value, sizeof st.int_value); break;
     case BT_REAL: std::memcpy(target, &st.real_value, sizeof st.real_value); break;
     case BT_CHARACTER:
-      store_text(static_cast<char*>(target), length, st.saved_string->data, st.saved_used);
+      detail::store_text(static_cast<char*>(target), length, st.saved_string->data,
+                         st.saved_used);
       break;
   }
 }
@@ -114,7 +115,7 @@ ReadStatement begin_read(int32_t unit, int32_t statement_number) {
   return st;
 }
 
-void read_item(ReadStatement& st, BasicType type, void* target, std::size_t length) {
+void detail::read_item(ReadStatement& st, BasicType type, void* target, std::size_t length) {
   ++st.item_count;
   if (st.first_item) {
     if (!start_first_item(st)) return;

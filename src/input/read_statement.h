@@ -1,6 +1,6 @@
-// Internal to the reader: the state of one read statement and the general
-// driver (begin_read, read_item by type, end_read). The chief header
-// free_format_reader.h adds the typed targets.
+// The state of one read statement and its start and end (begin_read,
+// end_read), with the general driver of one target by type in detail. The
+// chief header free_format_reader.h adds the typed targets.
 #pragma once
 
 #include <array>
@@ -47,10 +47,14 @@ struct ReadStatement {
 
 ReadStatement begin_read(int32_t unit, int32_t statement_number);
 
+void end_read(ReadStatement& st);
+
+namespace detail {
+
 // One target, by type. `length` is the text target's length (ignored for
 // numbers). A target that gets a null value is left unchanged.
 void read_item(ReadStatement& st, BasicType type, void* target, std::size_t length);
 
-void end_read(ReadStatement& st);
+}  // namespace detail
 
 }  // namespace tolvane

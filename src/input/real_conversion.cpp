@@ -4,7 +4,7 @@
 #include <limits>
 #include <system_error>
 
-namespace tolvane {
+namespace tolvane::detail {
 namespace {
 
 constexpr uint64_t INTEGER_POWERS[] = {1,
@@ -78,4 +78,4 @@ double decimal_magnitude(const DecimalDigits& d, char* digits) {
   return result;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tolvane {
+namespace tolvane::detail {
 
 // A decimal number D × 10^scale: D is `digit_count` significant digits, the
 // first one nonzero, and `leading` is the value of the first 19 of them.
@@ -31,4 +31,4 @@ inline constexpr std::size_t EXPONENT_ROOM = 24;
 // writable bytes after it.
 double decimal_magnitude(const DecimalDigits& d, char* digits);
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

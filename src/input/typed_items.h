@@ -1,4 +1,4 @@
-// Internal to the reader: the targets of the three kinds the tool has. Each
+// The targets of the three kinds the tool has, inline. Each
 // takes its common case itself: nothing to pass over before the value, which
 // has a common form whole in the buffer (plain_values.h). Every other case
 // goes to the general read_item, which gives the same result by the full
@@ -12,35 +12,37 @@ namespace tolvane {
 
 // A 4-byte integer target.
 inline void read_item(ReadStatement& st, int32_t& target) {
-  if (nothing_before_value(st)) {
+  if (detail::nothing_before_value(st)) {
     const BufferView bytes = unread_bytes(st);
     int32_t value;
-    if (const unsigned char* separator = plain_integer(bytes.begin, bytes.end, value)) {
-      plain_item(st, BT_INTEGER);
+    if (const unsigned char* separator = detail::plain_integer(bytes.begin, bytes.end, value)) {
+      detail::plain_item(st, BT_INTEGER);
       st.int_value = value;
-      take_separator_at(st, separator, bytes.end);
+      detail::take_separator_at(st, separator, bytes.end);
       target = value;
       return;
     }
   }
-  read_item(st, BT_INTEGER, &target, sizeof target);
+  detail::read_item(st, BT_INTEGER, &target, sizeof target);
 }
 
 // A binary64 real target.
 inline void read_item(ReadStatement& st, double& target) {
-  if (nothing_before_value(st)) {
+  if (detail::nothing_before_value(st)) {
     const BufferView bytes = unread_bytes(st);
     double value;
-    if (const unsigned char* separator = plain_real(bytes.begin, bytes.end, value)) {
-      plain_item(st, BT_REAL);
+    if (const unsigned char* separator = detail::plain_real(bytes.begin, bytes.end, value)) {
+      detail::plain_item(st, BT_REAL);
       st.real_value = value;
-      take_separator_at(st, separator, bytes.end);
+      detail::take_separator_at(st, separator, bytes.end);
       target = value;
       return;
     }
   }
-  read_item(st, BT_REAL, &target, sizeof target);
+  detail::read_item(st, BT_REAL, &target, sizeof target);
 }
+
+namespace detail {
 
 // A plain quoted value goes from the buffer straight into the target, without
 // the value buffer. Returns false, having taken nothing, for any other value.
@@ -58,18 +60,22 @@ inline bool read_plain_quoted(ReadStatement& st, TextField& target) {
   return true;
 }
 
+}  // namespace detail
+
 // A text target. Other text than a plain quoted value, once it starts at the
 // next byte, goes to the text reader without the general driver.
 inline void read_item(ReadStatement& st, TextField& target) {
-  if (!value_at_next_byte(st)) {
-    read_item(st, BT_CHARACTER, target.data(), target.size());
+  if (!detail::value_at_next_byte(st)) {
+    detail::read_item(st, BT_CHARACTER, target.data(), target.size());
     return;
   }
-  if (read_plain_quoted(st, target)) return;
-  begin_item_at_value(st);
+  if (detail::read_plain_quoted(st, target)) return;
+  detail::begin_item_at_value(st);
   read_character(st);
-  if (st.saved_type == BT_CHARACTER) store_text(target, st.saved_string->data, st.saved_used);
-  end_item(st);
+  if (st.saved_type == BT_CHARACTER) {
+    detail::store_text(target, st.saved_string->data, st.saved_used);
+  }
+  detail::end_item(st);
 }
 
 }  // namespace tolvane

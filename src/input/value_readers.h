@@ -1,5 +1,7 @@
 // Internal to the reader: the three value readers called by read_item, and
-// what they share (repeat counts, integer range checks, failure messages).
+// what they share (repeat counts, integer range checks, failure messages,
+// the separator after a value). What the text reader and the scanner use
+// stays in namespace tolvane beside them; the rest is in detail.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +15,11 @@ namespace tolvane {
 // repeat count, and ends by eating the separator after it. On return
 // saved_type is BT_NULL (a null value) or the reader's type, with the value in
 // int_value, real_value or the value buffer.
+void read_character(ReadStatement& st);
+namespace detail {
 void read_integer(ReadStatement& st);
 void read_real(ReadStatement& st);
-void read_character(ReadStatement& st);
+}  // namespace detail
 
 // Whether a run of digits is a repeat count or an integer value.
 enum IntegerKind { IK_REPEAT_COUNT, IK_VALUE };
@@ -63,6 +67,8 @@ inline void take_separator(ReadStatement& st, int c) {
   unget_char(st, c);
   eat_separator(st);
 }
+
+namespace detail {
 
 // The same when the value was read straight from the buffer and `p`, within
 // it, is the separator after the value: the common cases are settled without
@@ -142,4 +148,5 @@ inline void plain_item(ReadStatement& st, BasicType type) {
   free_saved(st);
 }
 
+}  // namespace detail
 }  // namespace tolvane

@@ -3,10 +3,11 @@
 // statement per line. Inline, with the field: three lines per record.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "data_field.h"
+#include "integer_field.h"
 #include "write_statement.h"
 
 namespace tolvane {
@@ -16,6 +17,7 @@ namespace tolvane {
 // values it shows, and the next record rewrites only the fields that changed
 // (in a time series mostly the minute alone).
 inline constexpr int DATA_LINE_PREFIX_WIDTH = 36;
+inline constexpr int DATA_FIELD_WIDTH = 14;
 inline constexpr int DATA_LINE_WIDTH = DATA_LINE_PREFIX_WIDTH + DATA_FIELD_WIDTH;  // 50
 struct DataLinePrefix {
   int32_t fields[6];
@@ -23,11 +25,64 @@ struct DataLinePrefix {
 };
 
 DataLinePrefix data_line_prefix(const int32_t (&fields)[6]);
+
+namespace detail {
+
 void set_prefix_field(DataLinePrefix& prefix, int i, int32_t value);
+
+// Infinities, NaNs and magnitudes of 10^9 or more, none of which is a number
+// the field can show: the texts of the digit-string route.
+void write_data_field_outside(char* out, double value);
+
+// The real field of a data line by exact integer arithmetic instead of a
+// decimal conversion per value.
+//
+// Through the digit string the field shows the exact value rounded to four
+// decimals with ties away from zero: for a value that fits, the 23-digit
+// first stage can neither make nor unmake a half-way case at the fifth
+// decimal. So the magnitude, mantissa x 2^-shift, is scaled by 10^4 and
+// rounded half up in 64-bit integers, which is exact.
+inline void write_data_field(char* out, double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 1e9)) {
+    write_data_field_outside(out, value);
+    return;
+  }
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  const uint64_t mantissa =
+      (bits & ((uint64_t{1} << 52) - 1)) | (static_cast<uint64_t>(biased != 0) << 52);
+  // magnitude = mantissa x 2^-shift; below 2^30, so shift is at least 23.
+  const int shift = 1075 - (biased != 0 ? biased : 1);
+  // 10^4 is 625 x 2^4, and mantissa x 625 stays below 2^63: the scaled
+  // magnitude is (mantissa x 625) x 2^-s, rounded half up in 64 bits. From
+  // s = 64 on it is below one half, so 0.
+  const int s = shift - 4;
+  const uint64_t scaled = mantissa * 625;
+  const uint64_t units = s < 64 ? (scaled + (uint64_t{1} << (s - 1))) >> s : 0;
+
+  // Ten digits before the point (nine with a minus sign) do not fit.
+  if (units >= (negative ? uint64_t{1000000000000} : uint64_t{10000000000000})) {
+    std::memset(out, '*', DATA_FIELD_WIDTH);
+    return;
+  }
+  const uint64_t whole = units / 10000;
+  const uint64_t fraction = units % 10000;
+  std::memset(out, ' ', DATA_FIELD_WIDTH);
+  std::memcpy(out + 10, DIGIT_PAIRS + 2 * (fraction / 100), 2);
+  std::memcpy(out + 12, DIGIT_PAIRS + 2 * (fraction % 100), 2);
+  out[9] = '.';
+  char* first = put_digits_before(out + 9, whole);  // "0" for a whole part of 0
+  if (negative) first[-1] = '-';
+}
+
+}  // namespace detail
 
 inline void update_data_line_prefix(DataLinePrefix& prefix, const int32_t (&fields)[6]) {
   for (int i = 0; i < 6; ++i) {
-    if (fields[i] != prefix.fields[i]) set_prefix_field(prefix, i, fields[i]);
+    if (fields[i] != prefix.fields[i]) detail::set_prefix_field(prefix, i, fields[i]);
   }
 }
 
@@ -37,10 +92,10 @@ inline void update_data_line_prefix(DataLinePrefix& prefix, const int32_t (&fiel
 inline void write_data_line(int32_t unit, int32_t statement_number, const DataLinePrefix& prefix,
                             double value) {
   WriteStatement st = begin_write(unit, statement_number);
-  count_block(st, DATA_LINE_WIDTH);
+  detail::count_block(st, DATA_LINE_WIDTH);
   char* line = record_extend(st.ctx, *st.conn, DATA_LINE_WIDTH + 2);
   std::memcpy(line, prefix.text, DATA_LINE_PREFIX_WIDTH);
-  write_data_field(line + DATA_LINE_PREFIX_WIDTH, value);
+  detail::write_data_field(line + DATA_LINE_PREFIX_WIDTH, value);
   std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
   record_emit(st.ctx, *st.conn);
 }

@@ -1,8 +1,9 @@
 // First stage of every real-number text: the 23 significant decimal digits of
-// a magnitude, correctly rounded from its exact binary value.
+// a magnitude, correctly rounded from its exact binary value, and their second
+// rounding to the places a field shows.
 #pragma once
 
-namespace tolvane {
+namespace tolvane::detail {
 
 inline constexpr int SIGNIFICANT_DIGITS = 23;
 
@@ -17,4 +18,10 @@ struct DigitString {
 // `magnitude` must be finite and not negative (a negative zero is fine).
 DigitString digit_string(double magnitude);
 
-}  // namespace tolvane
+// Keeps the first `count` digits of `ds` and rounds them up when the first
+// dropped digit is 5 or more; later digits are never looked at. Returns true
+// when the carry runs past d1: the kept digits are then 1 and `count` zeros,
+// one digit more than before.
+bool round_kept_digits(DigitString& ds, int count);
+
+}  // namespace tolvane::detail

@@ -1,40 +1,33 @@
-// Second stage of real-number text: the rounding to the places a field shows
-// and the layout of the fixed-point and exponent forms, plus the texts of
-// infinities and NaNs. Each routine fills exactly fd.width characters.
+// Second stage of real-number text: the digit string rounded to the places a
+// field shows and laid out in the fixed-point, exponent or general form, and
+// the texts of infinities and NaNs. Each routine fills exactly fd.width
+// characters.
 #pragma once
 
 #include "digit_string.h"
 #include "real_text.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 
-enum TextSign { SIGN_NONE, SIGN_MINUS, SIGN_PLUS };
+// Fixed-point form: B digits before the point, Z zeros right after it, then A
+// digits, right-aligned in W columns with a 0 before the point when room is
+// left. `zero` says the value is plus or minus zero.
+void layout_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit, bool zero);
 
-// Sign of a finite number's text: a negative value, zero included, keeps its
-// minus; a positive one never shows a plus.
-TextSign calculate_sign(bool negative);
-
-// Blanks and "NaN", or blanks, the sign and "Infinity", right-aligned.
-void write_infnan(char* out, const FieldDescription& fd, bool is_nan, bool sign_bit);
-
-// The two-stage route for any field description: the texts of infinities and
-// NaNs, or the digit string laid out by output_float (general form included).
-void write_float_by_digits(char* out, const FieldDescription& fd, double value);
+// Exponent form with one digit before the point: [blank or -]d.ddd...E+xxx.
+// Only for finite non-zero values.
+void layout_exponent(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit);
 
 // Rounds `ds` (in place) and lays it out in fd's fixed-point or exponent form.
-// `zero` says the value is plus or minus zero.
-void output_float(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit, bool zero);
+void layout_digits(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
+                   bool zero);
 
-void output_fixed(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit, bool zero);
-void output_exponent(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit);
+// The general form: a finite `value` as a fixed-point text with fd.decimals
+// significant digits followed by blanks, or in the exponent form when its
+// magnitude is too small or too large for that.
+void write_general(char* out, const FieldDescription& fd, double value);
 
-// Keeps the first `count` digits of `ds` and rounds them up when the first
-// dropped digit is 5 or more; later digits are never looked at. Returns true
-// when the carry runs past d1: the kept digits are then 1 and `count` zeros,
-// one digit more than before.
-bool round_kept_digits(DigitString& ds, int count);
+// Blanks and "NaN", or blanks, the sign and "Infinity", right-aligned.
+void write_nonfinite(char* out, const FieldDescription& fd, bool is_nan, bool sign_bit);
 
-// W asterisks: a value that does not fit its field.
-void fill_asterisks(char* out, int width);
-
-}  // namespace tolvane
+}  // namespace tolvane::detail

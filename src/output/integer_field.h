@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace tolvane {
+namespace tolvane::detail {
 
 // "00" "01" ... "99": two digits per division by 100.
 inline constexpr char DIGIT_PAIRS[] =
@@ -31,7 +31,7 @@ inline char* put_digits_before(char* end, uint64_t value) {
 
 // Fills `width` (1 to 11) columns: blanks, a minus for a negative value, the
 // digits without leading zeros; asterisks when sign and digits need more.
-inline void write_decimal(char* out, int width, int32_t value) {
+inline void write_integer_field(char* out, int width, int32_t value) {
   constexpr uint64_t LIMITS[] = {1,         10,         100,         1000,
                                  10000,     100000,     1000000,     10000000,
                                  100000000, 1000000000, 10000000000, 100000000000};
@@ -48,4 +48,4 @@ inline void write_decimal(char* out, int width, int32_t value) {
   if (negative) first[-1] = '-';
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

@@ -1,26 +1,22 @@
-// Internals of a free-format write statement: room in the record, the item
-// texts and the line end.
+// The free-format line writer: a write statement is begin_write
+// (write_statement.h), one write_item per item, end_write. The first item
+// gets the line's leading blank and later ones a separating blank, except a
+// text right after a text; integers take 11 columns, reals the 25-column
+// general form.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
-#include "real_text.h"
+#include "write_statement.h"
 
 namespace tolvane {
 
-// Reserves `length` bytes at the end of the record, counted against the
-// record length (count_block).
-char* write_block(WriteStatement& st, std::size_t length);
+void write_item(WriteStatement& st, std::string_view text);
+void write_item(WriteStatement& st, int32_t value);
+void write_item(WriteStatement& st, double value);
 
-// The characters of a text item, unchanged and without delimiters.
-void write_character(WriteStatement& st, std::string_view text);
-// An integer item, right-aligned in 11 columns.
-void write_integer(WriteStatement& st, int32_t value);
-// A real item: the 25-column general form.
-void write_real(WriteStatement& st, double value);
-
-// Appends carriage return and line feed and hands the line to the unit.
-void next_record(WriteStatement& st);
+// Ends the line with CR LF and hands it to the unit.
+void end_write(WriteStatement& st);
 
 }  // namespace tolvane

@@ -1,15 +1,7 @@
-// Output formatting: the exact text of every real number, the free-format
-// line writer (prompt, progress, header and station lines) and the
-// fixed-layout data lines. Every line ends in CR LF and reaches its unit
-// whole, when its statement ends. The write statement (write_statement.h)
-// and the data lines (data_line.h) come with this header.
+// The text of a real number in a field of fixed width: fixed-point, exponent
+// or general form, exact to the last digit (the digits come from the exact
+// binary value, rounded half away from zero to the places shown).
 #pragma once
-
-#include <cstdint>
-#include <string_view>
-
-#include "data_line.h"
-#include "write_statement.h"
 
 namespace tolvane {
 
@@ -30,12 +22,11 @@ inline constexpr FieldDescription GENERAL_FIELD{FORM_GENERAL, 25, 17, 3};
 // Writes exactly fd.width characters for `value` at `out`.
 void write_float(char* out, const FieldDescription& fd, double value);
 
-// A free-format write statement is begin_write (write_statement.h), one
-// write_item per item, end_write.
-void write_item(WriteStatement& st, std::string_view text);
-void write_item(WriteStatement& st, int32_t value);
-void write_item(WriteStatement& st, double value);
-// Ends the line with CR LF and hands it to the unit.
-void end_write(WriteStatement& st);
+namespace detail {
 
+// The two-stage route for any field description: the texts of infinities and
+// NaNs, or the digit string laid out in fd's form.
+void write_float_by_digits(char* out, const FieldDescription& fd, double value);
+
+}  // namespace detail
 }  // namespace tolvane

@@ -1,6 +1,6 @@
-// Internal to the writer: the state of one write statement, shared by the
-// free-format lines and the data lines: its start and the count of its
-// pieces against the record length.
+// The state of one write statement, shared by the free-format lines and the
+// data lines: its start on a unit and the count of its pieces against the
+// unit's record length.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,8 @@ struct WriteStatement {
   StatementContext ctx;
   Connection* conn;
   bool first_item;
-  bool char_flag;
-  int64_t bytes_left;
+  bool last_was_text;  // the item before was a text item
+  int64_t bytes_left;  // of the record length, before the line is too long
 };
 
 // Starts a line on a unit connected for writing. The statement is built in
@@ -31,6 +31,8 @@ inline WriteStatement begin_write(int32_t unit, int32_t statement_number) {
   return st;
 }
 
+namespace detail {
+
 // A piece does not fit what is left of the record length: the run ends on a
 // file unit; on a console unit the count starts afresh and the line goes on.
 void renew_record_length(WriteStatement& st);
@@ -41,4 +43,5 @@ inline void count_block(WriteStatement& st, std::size_t length) {
   st.bytes_left -= static_cast<int64_t>(length);
 }
 
+}  // namespace detail
 }  // namespace tolvane

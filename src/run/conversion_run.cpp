@@ -2,34 +2,33 @@
 #include <string_view>
 
 #include "../files/connections.h"
-#include "../output/real_text.h"
+#include "../output/output.h"
 #include "output_set.h"
 #include "run.h"
 #include "station_data.h"
 #include "station_table.h"
+#include "steps.h"
 
 namespace tolvane {
 namespace {
-
-constexpr int32_t UNIT_LIST = 20;
 
 std::string_view whole(const TextField& field) { return {field.data(), field.size()}; }
 
 // The field without its trailing blanks (other characters, tabs included, stay),
 // as a copy of its own for the statement that uses it.
-std::string string_trim(const TextField& field) {
+std::string trimmed(const TextField& field) {
   std::string_view text = whole(field);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
 }
 
 TextField ask_station_list_name() {
-  WriteStatement prompt = begin_write(UNIT_STDOUT, 15);
+  WriteStatement prompt = begin_write(STEP_PROMPT.unit, STEP_PROMPT.statement);
   write_item(prompt, std::string_view("Enter the name of the station list."));
   end_write(prompt);
 
   TextField name = blank_text();
-  ReadStatement answer = begin_read(UNIT_STDIN, 16);
+  ReadStatement answer = begin_read(STEP_READ_LIST_NAME.unit, STEP_READ_LIST_NAME.statement);
   read_item(answer, name);
   end_read(answer);
   return name;
@@ -37,34 +36,36 @@ TextField ask_station_list_name() {
 
 StationTable read_station_list(const TextField& list_name) {
   // The whole field is handed over; the connection drops the trailing blanks.
-  st_open(statement(19, UNIT_LIST), UNIT_LIST, whole(list_name), STATUS_OLD, ACTION_READ);
+  st_open(step_context(STEP_OPEN_LIST), STEP_OPEN_LIST.unit, whole(list_name), STATUS_OLD,
+          ACTION_READ);
 
   int32_t count = 0;
-  ReadStatement count_read = begin_read(UNIT_LIST, 20);
+  ReadStatement count_read =
+      begin_read(STEP_READ_STATION_COUNT.unit, STEP_READ_STATION_COUNT.statement);
   read_item(count_read, count);
   end_read(count_read);
 
-  ReadStatement heading = begin_read(UNIT_LIST, 21);
+  ReadStatement heading = begin_read(STEP_SKIP_LIST_HEADING.unit, STEP_SKIP_LIST_HEADING.statement);
   end_read(heading);
 
   StationTable table = create_station_table(count);
-  for (int32_t i = 0; i < table.rows; ++i) {
-    ReadStatement row = begin_read(UNIT_LIST, 25);
-    read_item(row, table.stnid[i]);
-    read_item(row, table.lat[i]);
-    read_item(row, table.lon[i]);
-    read_item(row, table.filename[i]);
+  for (std::size_t i = 0; i < table_rows(table); ++i) {
+    ReadStatement row = begin_read(STEP_READ_STATION.unit, STEP_READ_STATION.statement);
+    read_item(row, table.station_id[i]);
+    read_item(row, table.latitude[i]);
+    read_item(row, table.longitude[i]);
+    read_item(row, table.data_file[i]);
     end_read(row);
   }
-  st_close(statement(27, UNIT_LIST), UNIT_LIST);
+  st_close(step_context(STEP_CLOSE_LIST), STEP_CLOSE_LIST.unit);
   return table;
 }
 
-void show_progress(int32_t station, const TextField& stnid) {
-  WriteStatement progress = begin_write(UNIT_STDOUT, 47);
+void show_progress(int32_t station, const TextField& station_id) {
+  WriteStatement progress = begin_write(STEP_SHOW_PROGRESS.unit, STEP_SHOW_PROGRESS.statement);
   write_item(progress, std::string_view("Processing station ID: "));
   write_item(progress, station);
-  write_item(progress, string_trim(stnid));
+  write_item(progress, trimmed(station_id));
   end_write(progress);
 }
 
@@ -76,16 +77,17 @@ void conversion_run() {
   create_output_set();
 
   DataRecord record;
-  for (int32_t i = 0; i < table.rows; ++i) {
-    show_progress(i + 1, table.stnid[i]);
-    write_station_lines(string_trim(table.stnid[i]), table.lat[i], table.lon[i]);
+  int32_t station = 0;  // numbered from 1 on the console
+  for (std::size_t i = 0; i < table_rows(table); ++i) {
+    show_progress(++station, table.station_id[i]);
+    write_station_lines(trimmed(table.station_id[i]), table.latitude[i], table.longitude[i]);
     // Consecutive stations naming one file read on from where the last stopped.
-    st_open(statement(51, UNIT_DATA), UNIT_DATA, string_trim(table.filename[i]), STATUS_OLD,
-            ACTION_READ);
+    st_open(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, trimmed(table.data_file[i]),
+            STATUS_OLD, ACTION_READ);
     convert_station_data(record);
   }
 
-  st_close(statement(61, UNIT_DATA), UNIT_DATA);
+  st_close(step_context(STEP_CLOSE_DATA), STEP_CLOSE_DATA.unit);
   close_output_set();
 }
 

@@ -1,43 +1,51 @@
 #include "output_set.h"
 
 #include "../files/connections.h"
-#include "../output/real_text.h"
+#include "../output/output.h"
+#include "steps.h"
 
 namespace tolvane {
 namespace {
 
 struct OutputFile {
-  int32_t unit;
   std::string_view name;
   std::string_view title;
   std::string_view label;
-  int32_t open_statement;   // header lines follow as the next three statements
-  int32_t station_statement;
-  int32_t close_statement;
+  Step open;
+  Step title_line;
+  Step columns_line;
+  Step site_line;
+  Step station_line;
+  Step close;
 };
 
 constexpr OutputFile OUTPUT_FILES[] = {
-    {UNIT_HS, "hs_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Significant Wave Height",
-     "hs (m)", 31, 48, 62},
-    {UNIT_TP, "tp_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Peak Wave Period", "tp (s)",
-     36, 49, 63},
-    {UNIT_WATLEV, "watlev_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Water Level",
-     "watlev (m)", 41, 50, 64},
+    {"hs_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Significant Wave Height", "hs (m)",
+     STEP_OPEN_HS, STEP_HS_TITLE, STEP_HS_COLUMNS, STEP_HS_SITE, STEP_HS_STATION_LINE,
+     STEP_CLOSE_HS},
+    {"tp_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Peak Wave Period", "tp (s)",
+     STEP_OPEN_TP, STEP_TP_TITLE, STEP_TP_COLUMNS, STEP_TP_SITE, STEP_TP_STATION_LINE,
+     STEP_CLOSE_TP},
+    {"watlev_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Water Level", "watlev (m)",
+     STEP_OPEN_WATLEV, STEP_WATLEV_TITLE, STEP_WATLEV_COLUMNS, STEP_WATLEV_SITE,
+     STEP_WATLEV_STATION_LINE, STEP_CLOSE_WATLEV},
 };
 
+WriteStatement begin_line(const Step& step) { return begin_write(step.unit, step.statement); }
+
 void write_header_lines(const OutputFile& file) {
-  WriteStatement title = begin_write(file.unit, file.open_statement + 1);
+  WriteStatement title = begin_line(file.title_line);
   write_item(title, file.title);
   end_write(title);
 
-  WriteStatement columns = begin_write(file.unit, file.open_statement + 2);
+  WriteStatement columns = begin_line(file.columns_line);
   for (std::string_view piece : {"% ", "year ", "month ", "day ", "hour ", "min ", "sec "}) {
     write_item(columns, piece);
   }
   write_item(columns, file.label);
   end_write(columns);
 
-  WriteStatement site = begin_write(file.unit, file.open_statement + 3);
+  WriteStatement site = begin_line(file.site_line);
   for (std::string_view piece : {"ND_Tolvane ", "UTC ", "NAVD88"}) write_item(site, piece);
   end_write(site);
 }
@@ -46,25 +54,24 @@ void write_header_lines(const OutputFile& file) {
 
 void create_output_set() {
   for (const OutputFile& file : OUTPUT_FILES) {
-    st_open(statement(file.open_statement, file.unit), file.unit, file.name, STATUS_REPLACE,
-            ACTION_WRITE);
+    st_open(step_context(file.open), file.open.unit, file.name, STATUS_REPLACE, ACTION_WRITE);
     write_header_lines(file);
   }
 }
 
-void write_station_lines(std::string_view stnid, double lat, double lon) {
+void write_station_lines(std::string_view station_id, double latitude, double longitude) {
   for (const OutputFile& file : OUTPUT_FILES) {
-    WriteStatement line = begin_write(file.unit, file.station_statement);
-    write_item(line, stnid);
-    write_item(line, lat);
-    write_item(line, lon);
+    WriteStatement line = begin_line(file.station_line);
+    write_item(line, station_id);
+    write_item(line, latitude);
+    write_item(line, longitude);
     end_write(line);
   }
 }
 
 void close_output_set() {
   for (const OutputFile& file : OUTPUT_FILES) {
-    st_close(statement(file.close_statement, file.unit), file.unit);
+    st_close(step_context(file.close), file.close.unit);
   }
 }
 

@@ -2,21 +2,16 @@
 // opens each station's block in all three.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace tolvane {
-
-inline constexpr int32_t UNIT_HS = 21;
-inline constexpr int32_t UNIT_TP = 22;
-inline constexpr int32_t UNIT_WATLEV = 23;
 
 // Creates (or empties) the hs, tp and watlev files in the current directory,
 // each followed at once by its three header lines.
 void create_output_set();
 
 // Writes the station line (identifier, latitude, longitude) into all three.
-void write_station_lines(std::string_view stnid, double lat, double lon);
+void write_station_lines(std::string_view station_id, double latitude, double longitude);
 
 // Closes the three files at the end of the run.
 void close_output_set();

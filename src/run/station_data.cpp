@@ -1,13 +1,13 @@
 #include "station_data.h"
 
-#include "../output/real_text.h"
-#include "output_set.h"
+#include "../output/output.h"
+#include "steps.h"
 
 namespace tolvane {
 namespace {
 
 void read_data_record(DataRecord& record) {
-  ReadStatement read = begin_read(UNIT_DATA, 55);
+  ReadStatement read = begin_read(STEP_READ_DATA_RECORD.unit, STEP_READ_DATA_RECORD.statement);
   read_item(read, record.text);
   for (int32_t& field : record.time) read_item(read, field);
   read_item(read, record.hs);
@@ -21,11 +21,12 @@ void read_data_record(DataRecord& record) {
 
 void convert_station_data(DataRecord& record) {
   int32_t count = 0;
-  ReadStatement count_read = begin_read(UNIT_DATA, 52);
+  ReadStatement count_read =
+      begin_read(STEP_READ_RECORD_COUNT.unit, STEP_READ_RECORD_COUNT.statement);
   read_item(count_read, count);
   end_read(count_read);
 
-  ReadStatement heading = begin_read(UNIT_DATA, 53);
+  ReadStatement heading = begin_read(STEP_SKIP_DATA_HEADING.unit, STEP_SKIP_DATA_HEADING.statement);
   end_read(heading);
 
   // Records are never held: each becomes its three lines before the next is read.
@@ -33,9 +34,10 @@ void convert_station_data(DataRecord& record) {
   for (int32_t j = 1; j <= count; ++j) {
     read_data_record(record);
     update_data_line_prefix(prefix, record.time);
-    write_data_line(UNIT_HS, 56, prefix, record.hs);
-    write_data_line(UNIT_TP, 57, prefix, record.tp);
-    write_data_line(UNIT_WATLEV, 58, prefix, record.watlev);
+    write_data_line(STEP_HS_DATA_LINE.unit, STEP_HS_DATA_LINE.statement, prefix, record.hs);
+    write_data_line(STEP_TP_DATA_LINE.unit, STEP_TP_DATA_LINE.statement, prefix, record.tp);
+    write_data_line(STEP_WATLEV_DATA_LINE.unit, STEP_WATLEV_DATA_LINE.statement, prefix,
+                    record.watlev);
   }
 }
 

@@ -8,8 +8,6 @@
 
 namespace tolvane {
 
-inline constexpr int32_t UNIT_DATA = 11;
-
 // The current data record. One serves the whole run: a value that a record
 // does not supply keeps the one read before, even from the previous station.
 struct DataRecord {
@@ -21,7 +19,7 @@ struct DataRecord {
   double watlev = 0.0;
 };
 
-// Converts the data block that unit 11 is positioned at: reads its count and
+// Converts the data block that the data unit (11) is positioned at: reads its count and
 // heading line, then streams its records into the three output files.
 void convert_station_data(DataRecord& record);
 

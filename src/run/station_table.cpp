@@ -26,9 +26,9 @@ void* allocate_column(std::size_t bytes) {
 }
 
 template <typename Row>
-std::unique_ptr<Row[], FreeDeleter> column(std::size_t bytes, int32_t rows, const Row& start) {
+std::unique_ptr<Row[], FreeDeleter> column(std::size_t bytes, std::size_t rows, const Row& start) {
   std::unique_ptr<Row[], FreeDeleter> block(static_cast<Row*>(allocate_column(bytes)));
-  for (int32_t i = 0; i < rows; ++i) new (&block[i]) Row(start);
+  for (std::size_t i = 0; i < rows; ++i) new (&block[i]) Row(start);
   return block;
 }
 
@@ -41,10 +41,10 @@ StationTable create_station_table(int32_t count) {
   const std::size_t real_bytes = column_bytes(count, sizeof(double));
   StationTable table;
   table.rows = rows;
-  table.stnid = column(text_bytes, rows, blank_text());
-  table.lat = column(real_bytes, rows, 0.0);
-  table.lon = column(real_bytes, rows, 0.0);
-  table.filename = column(text_bytes, rows, blank_text());
+  table.station_id = column(text_bytes, table_rows(table), blank_text());
+  table.latitude = column(real_bytes, table_rows(table), 0.0);
+  table.longitude = column(real_bytes, table_rows(table), 0.0);
+  table.data_file = column(text_bytes, table_rows(table), blank_text());
   return table;
 }
 

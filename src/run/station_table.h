@@ -1,6 +1,7 @@
 // The station table: four parallel columns, one row per station of the list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -15,14 +16,19 @@ struct FreeDeleter {
 
 struct StationTable {
   int32_t rows = 0;  // 0 when the count was 0 or below
-  std::unique_ptr<TextField[], FreeDeleter> stnid;
-  std::unique_ptr<double[], FreeDeleter> lat;
-  std::unique_ptr<double[], FreeDeleter> lon;
-  std::unique_ptr<TextField[], FreeDeleter> filename;
+  std::unique_ptr<TextField[], FreeDeleter> station_id;
+  std::unique_ptr<double[], FreeDeleter> latitude;
+  std::unique_ptr<double[], FreeDeleter> longitude;
+  std::unique_ptr<TextField[], FreeDeleter> data_file;
 };
 
-// Creates the columns for `count` stations, in the order stnid, lat, lon,
-// filename, with blank texts and zero reals. A byte size beyond the signed
+// The number of rows, for indexing the columns.
+inline std::size_t table_rows(const StationTable& table) {
+  return static_cast<std::size_t>(table.rows);
+}
+
+// Creates the columns for `count` stations, in the order station_id, latitude,
+// longitude, data_file, with blank texts and zero reals. A byte size beyond the signed
 // 32-bit range ends the run before any column exists; storage that cannot be
 // had ends it with "Out of memory".
 StationTable create_station_table(int32_t count);

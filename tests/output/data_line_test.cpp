@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "output/integer_field.h"
-#include "output/real_text.h"
+#include "output/output.h"
+#include "output/test_interface.h"
 #include "test_support.h"
 
 namespace tolvane {
@@ -42,7 +42,7 @@ TEST(IntegerField, SixColumnsRightAlignedOrAsterisks) {
     SCOPED_TRACE(c.value);
     char buffer[10];
     std::memset(buffer, '#', sizeof buffer);
-    write_decimal(buffer + 2, 6, c.value);
+    output_test_interface::write_integer_field(buffer + 2, 6, c.value);
     EXPECT_EQ(std::string(buffer, sizeof buffer),
               "##" + std::string(static_cast<std::size_t>(c.blanks_before), ' ') + c.text + "##");
   }
@@ -75,7 +75,7 @@ TEST(IntegerField, AgreesWithPrintf) {
   for (const auto& [value, width] : cases) {
     char buffer[16];
     std::memset(buffer, '#', sizeof buffer);
-    write_decimal(buffer + 2, width, value);
+    output_test_interface::write_integer_field(buffer + 2, width, value);
     const std::string expected =
         "##" + printf_field(value, width) +
         std::string(sizeof buffer - 2 - static_cast<std::size_t>(width), '#');
@@ -97,7 +97,7 @@ TEST(DataLinePrefix, CarriedAlongMatchesAFreshOne) {
   int32_t fields[6] = {2011, 1, 1, 0, 0, 0};
   DataLinePrefix carried = data_line_prefix(fields);
   for (int step = 0; step < 5000; ++step) {
-    for (unsigned k = rng() % 3; k < 3; ++k) fields[rng() % 6] = values[rng() % 10];
+    for (auto k = rng() % 3; k < 3; ++k) fields[rng() % 6] = values[rng() % 10];
     update_data_line_prefix(carried, fields);
     const DataLinePrefix fresh = data_line_prefix(fields);
     ASSERT_EQ(std::string(carried.text, sizeof carried.text),

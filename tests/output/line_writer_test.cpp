@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "output/real_text.h"
+#include "output/output.h"
 #include "test_support.h"
 
 namespace tolvane {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "exact_reference.h"
-#include "output/float_layout.h"
-#include "output/real_text.h"
+#include "output/output.h"
+#include "output/test_interface.h"
 
 namespace tolvane {
 namespace {
@@ -132,7 +132,7 @@ TEST(RealTextProperty, EveryTextAgreesWithTheExactReference) {
       char digit_route[14];
       char general[25];
       write_float(integer_route, DATA_FIELD, value);
-      write_float_by_digits(digit_route, DATA_FIELD, value);
+      output_test_interface::write_float_by_digits(digit_route, DATA_FIELD, value);
       write_float(general, GENERAL_FIELD, value);
       const bool agree = data_expected == std::string(integer_route, 14) &&
                          data_expected == std::string(digit_route, 14) &&

@@ -1,6 +1,6 @@
 // The texts of reals in the data-line field and in the general form, case by
 // case; each field must fill exactly its columns and nothing beyond.
-#include "output/real_text.h"
+#include "output/output.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "output/float_layout.h"
+#include "output/test_interface.h"
 
 namespace tolvane {
 namespace {
@@ -78,7 +78,10 @@ const TextCase DATA_FIELD_CASES[] = {
 TEST(DataFieldText, BothRoutesWriteEachCase) {
   for (const TextCase& c : DATA_FIELD_CASES) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(written(14, [&](char* out) { write_float_by_digits(out, DATA_FIELD, c.value); }),
+    EXPECT_EQ(written(14,
+                      [&](char* out) {
+                        output_test_interface::write_float_by_digits(out, DATA_FIELD, c.value);
+                      }),
               expected_field(c));
     EXPECT_EQ(written(14, [&](char* out) { write_float(out, DATA_FIELD, c.value); }),
               expected_field(c));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "run/station_table.h"
 #include "test_support.h"
@@ -13,13 +14,13 @@ namespace {
 TEST(StationTable, RowsStartBlankAndZero) {
   const StationTable table = create_station_table(3);
   ASSERT_EQ(table.rows, 3);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(std::all_of(table.stnid[i].begin(), table.stnid[i].end(),
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::all_of(table.station_id[i].begin(), table.station_id[i].end(),
                             [](char c) { return c == ' '; }));
-    EXPECT_TRUE(std::all_of(table.filename[i].begin(), table.filename[i].end(),
+    EXPECT_TRUE(std::all_of(table.data_file[i].begin(), table.data_file[i].end(),
                             [](char c) { return c == ' '; }));
-    EXPECT_EQ(table.lat[i], 0.0);
-    EXPECT_EQ(table.lon[i], 0.0);
+    EXPECT_EQ(table.latitude[i], 0.0);
+    EXPECT_EQ(table.longitude[i], 0.0);
   }
 }
 
@@ -27,8 +28,8 @@ TEST(StationTable, ACountOfZeroOrBelowHasNoRowsButColumnsExist) {
   for (const int32_t count : {0, -1, -2147483647 - 1}) {
     const StationTable table = create_station_table(count);
     EXPECT_EQ(table.rows, 0);
-    EXPECT_NE(table.stnid, nullptr);
-    EXPECT_NE(table.filename, nullptr);
+    EXPECT_NE(table.station_id, nullptr);
+    EXPECT_NE(table.data_file, nullptr);
   }
 }
 

@@ -1,25 +1,16 @@
+#include "real_text.h"
+
 #include <cmath>
 
-#include "data_field.h"
+#include "data_line.h"
 #include "digit_string.h"
 #include "float_layout.h"
-#include "general_form.h"
-#include "real_text.h"
 
 namespace tolvane {
 
-void output_float(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
-                  bool zero) {
-  if (fd.form == FORM_EXPONENT) {
-    output_exponent(out, fd, ds, sign_bit);
-  } else {
-    output_fixed(out, fd, ds, sign_bit, zero);
-  }
-}
-
-void write_float_by_digits(char* out, const FieldDescription& fd, double value) {
+void detail::write_float_by_digits(char* out, const FieldDescription& fd, double value) {
   if (!std::isfinite(value)) {
-    write_infnan(out, fd, std::isnan(value), std::signbit(value));
+    write_nonfinite(out, fd, std::isnan(value), std::signbit(value));
     return;
   }
   if (fd.form == FORM_GENERAL) {
@@ -27,7 +18,7 @@ void write_float_by_digits(char* out, const FieldDescription& fd, double value) 
     return;
   }
   DigitString ds = digit_string(std::fabs(value));
-  output_float(out, fd, ds, std::signbit(value), value == 0);
+  layout_digits(out, fd, ds, std::signbit(value), value == 0);
 }
 
 // The data-line field has an exact integer route that gives the same text
@@ -35,9 +26,9 @@ void write_float_by_digits(char* out, const FieldDescription& fd, double value) 
 void write_float(char* out, const FieldDescription& fd, double value) {
   if (fd.form == DATA_FIELD.form && fd.width == DATA_FIELD.width &&
       fd.decimals == DATA_FIELD.decimals) {
-    write_data_field(out, value);
+    detail::write_data_field(out, value);
   } else {
-    write_float_by_digits(out, fd, value);
+    detail::write_float_by_digits(out, fd, value);
   }
 }
 
