@@ -127,5 +127,6 @@ struct TextStyle {
 void write_text_report(std::ostream& out, const std::vector<FileReport>& reports,
                        const TextStyle& style);
 void write_json_report(std::ostream& out, const std::vector<FileReport>& reports);
+void write_html_report(std::ostream& out, const std::vector<FileReport>& reports);
 
 }  // namespace tolvane_check

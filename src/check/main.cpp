@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -59,15 +60,21 @@ int main(int argc, char** argv) {
   CLI::App app{
       "Reads IMEDS generic files and reports, per station, what programs reading them "
       "would misread, with a summary of each station's series.\n"
-      "Exit status: 0 no findings, 1 findings, 2 a file that cannot be read or is not IMEDS."};
+      "Exit status: 0 no findings, 1 findings, 2 a file that cannot be read or is not IMEDS.",
+      "tolvane-check"};
   app.set_version_flag("--version", std::string("tolvane-check ") + TOLVANE_VERSION,
                        "Print the version and exit");
   std::vector<std::string> files;
   bool json = false;
+  std::string html;
   app.add_option("FILE", files,
                  "IMEDS files to check (default: the three output files of tolvane in the "
                  "current directory)");
   app.add_flag("--json", json, "Write one JSON document on standard output instead of the text");
+  app.add_option("--html", html,
+                 "Also write a self-contained page with tables, findings and one chart per "
+                 "station to FILE")
+      ->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -81,7 +88,7 @@ int main(int argc, char** argv) {
   std::vector<tolvane_check::FileReport> reports;
   bool failed = false;
   for (const std::string& path : files) {
-    reports.push_back(check_one(path, false));
+    reports.push_back(check_one(path, !html.empty()));
     const tolvane_check::FileReport& report = reports.back();
     if (report.failed) {
       failed = true;
@@ -98,6 +105,15 @@ int main(int argc, char** argv) {
     tolvane_check::write_text_report(std::cout, reports, style);
   }
   std::cout.flush();
+  if (!html.empty()) {
+    std::ofstream page(html, std::ios::binary | std::ios::trunc);
+    if (page) tolvane_check::write_html_report(page, reports);
+    page.close();
+    if (!page) {
+      std::cerr << "tolvane-check: " << html << ": cannot write the page\n";
+      return 2;
+    }
+  }
   if (!std::cout) {
     std::cerr << "tolvane-check: cannot write the report on standard output\n";
     return 2;

@@ -59,8 +59,8 @@ void write_table(std::ostream& out, const std::vector<Row>& rows, std::string_vi
 void write_file_table(std::ostream& out, const FileReport& report, const Colours& c) {
   out << c.bold << report.path << c.off;
   if (!report.title.empty()) out << "  " << report.title;
-  out << "  (" << report.stations.size() << " stations, " << report.data_lines
-      << " data lines)\n";
+  out << "  (" << report.stations.size() << (report.stations.size() == 1 ? " station, " : " stations, ")
+      << report.data_lines << (report.data_lines == 1 ? " data line)\n" : " data lines)\n");
   if (report.stations.empty()) return;
   std::vector<Row> rows;
   rows.push_back({"station", "latitude", "longitude", "records", "first", "last", "step",

@@ -179,7 +179,7 @@ TEST(CheckProgram, UnreadableFilesAmongGoodOnes) {
   EXPECT_EQ(run.err,
             "tolvane-check: missing.IMEDS: cannot open: No such file or directory\n"
             "tolvane-check: folder: cannot read: Is a directory\n");
-  EXPECT_NE(run.out.find("good.IMEDS  IMEDS generic format - Water Level  (1 stations, 2 data "
+  EXPECT_NE(run.out.find("good.IMEDS  IMEDS generic format - Water Level  (1 station, 2 data "
                          "lines)\n"),
             std::string::npos)
       << run.out;
@@ -199,7 +199,8 @@ TEST(CheckProgram, Options) {
   EXPECT_EQ(version.out, std::string("tolvane-check ") + TOLVANE_CHECK_VERSION + "\n");
   const ProgramRun help = run_bounded(check_binary(), {"--help"}, dir.path.string());
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--json", "--version", "--help", "FILE"}) {
+  EXPECT_EQ(help.out.find("Usage: tolvane-check [OPTIONS] [FILE...]\n"), help.out.find("Usage"));
+  for (const char* option : {"--json", "--html FILE", "--version", "--help", "FILE"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ProgramRun bad = run_bounded(check_binary(), {"--no-such-option"}, dir.path.string());
