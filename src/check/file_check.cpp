@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "check/chart_reduction.h"
@@ -367,24 +368,26 @@ FileReport check_stream(const std::string& path, const ReadSome& read_some,
   FileCheck check;
   check.options = &options;
   check.report.path = path;
-  std::vector<char> buffer(READ_SIZE + MAX_LINE);
+  // Left uninitialised: a short file touches only the pages it fills.
+  const std::size_t buffer_size = READ_SIZE + MAX_LINE;
+  const std::unique_ptr<char[]> buffer(new char[buffer_size]);
   std::size_t held = 0;
   std::uint64_t bytes_read = 0;
   std::uint64_t next_progress = PROGRESS_EVERY;
   for (;;) {
-    const long got = read_some(buffer.data() + held, buffer.size() - held);
+    const long got = read_some(buffer.get() + held, buffer_size - held);
     if (got < 0) {
       fail(check, 0, std::string("cannot read: ") + std::strerror(errno));
       break;
     }
     if (got == 0) {
-      if (held > 0) check_line(check, std::string_view(buffer.data(), held));
+      if (held > 0) check_line(check, std::string_view(buffer.get(), held));
       break;
     }
     held += static_cast<std::size_t>(got);
     bytes_read += static_cast<std::uint64_t>(got);
-    const char* start = buffer.data();
-    const char* const end = buffer.data() + held;
+    const char* start = buffer.get();
+    const char* const end = buffer.get() + held;
     while (!check.report.failed) {
       const auto* newline =
           static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
@@ -401,7 +404,7 @@ FileReport check_stream(const std::string& path, const ReadSome& read_some,
            "longer than " + std::to_string(MAX_LINE) + " bytes: not an IMEDS file");
       break;
     }
-    std::memmove(buffer.data(), start, held);
+    std::memmove(buffer.get(), start, held);
     if (options.progress && bytes_read >= next_progress) {
       options.progress(bytes_read);
       next_progress = bytes_read + PROGRESS_EVERY;
