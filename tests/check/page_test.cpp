@@ -1,8 +1,6 @@
 // The page of --html, opened in a real browser (headless Chromium): it draws
 // one chart per station without a console message, shows the findings, and
 // shows texts from the files as text, running none of them.
-#include <regex>
-
 #include "check_fixture.h"
 
 namespace tolvane_check_test {
@@ -46,11 +44,15 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 
 // Every canvas of the page with a drawing surface of some size.
 std::size_t drawn_canvases(const std::string& dom) {
-  const std::regex canvas(R"re(<canvas width="([0-9]+)" height="([0-9]+)")re");
+  const std::string width = "<canvas width=\"";
+  const std::string height = "\" height=\"";
   std::size_t drawn = 0;
-  for (auto it = std::sregex_iterator(dom.begin(), dom.end(), canvas);
-       it != std::sregex_iterator(); ++it) {
-    if (std::stoi((*it)[1]) > 100 && std::stoi((*it)[2]) > 100) ++drawn;
+  for (std::size_t at = dom.find(width); at != std::string::npos; at = dom.find(width, at + 1)) {
+    std::size_t end = 0;
+    const int w = std::stoi(dom.substr(at + width.size()), &end);
+    const std::size_t next = at + width.size() + end;
+    if (dom.compare(next, height.size(), height) != 0) continue;
+    if (w > 100 && std::stoi(dom.substr(next + height.size())) > 100) ++drawn;
   }
   return drawn;
 }
