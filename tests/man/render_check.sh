@@ -17,8 +17,8 @@ for page in "$@"; do
     printf '%s: title line does not carry version %s\n' "$page" "$version"
     status=1
   fi
-  for section in NAME SYNOPSIS DESCRIPTION DIAGNOSTICS 'SEE ALSO'; do
-    if ! grep -q "^\.SH \"\{0,1\}$section\"\{0,1\}$" "$page"; then
+  for section in NAME SYNOPSIS DESCRIPTION 'SEE ALSO' 'DIAGNOSTICS\|EXIT STATUS'; do
+    if ! grep -q "^\.SH \"\{0,1\}\($section\)\"\{0,1\}$" "$page"; then
       printf '%s: no section %s\n' "$page" "$section"
       status=1
     fi

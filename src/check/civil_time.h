@@ -1,0 +1,17 @@
+// Dates and times of data lines: which are real, and seconds since 1970.
+#pragma once
+
+#include <cstdint>
+
+#include "check/check.h"
+
+namespace tolvane_check::detail {
+
+// A real date and time of years 1 to 9999 (seconds 0 to 59: no leap second).
+bool valid_time(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour,
+                std::int64_t minute, std::int64_t second);
+
+// Days from 1970-01-01 to the given date of the Gregorian calendar.
+std::int64_t days_since_1970(std::int64_t year, std::int64_t month, std::int64_t day);
+
+}  // namespace tolvane_check::detail

@@ -1,0 +1,75 @@
+// The report for scripts: one JSON document with every file's stations and
+// findings. Texts from the files are JSON strings, escaped by the library;
+// bytes that are not UTF-8 become U+FFFD.
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "check/check.h"
+#include "check/json_document.h"
+
+namespace tolvane_check {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// NaN and infinities have no JSON number: null, like a missing value.
+json number_or_null(bool present, double value) {
+  if (!present || !std::isfinite(value)) return nullptr;
+  return value;
+}
+
+json station_json(const StationSummary& s) {
+  return json{
+      {"identifier", s.identifier},
+      {"latitude", number_or_null(true, s.latitude)},
+      {"longitude", number_or_null(true, s.longitude)},
+      {"records", s.records},
+      {"first", s.has_time ? json(time_text(s.first)) : json(nullptr)},
+      {"last", s.has_time ? json(time_text(s.last)) : json(nullptr)},
+      {"step_seconds", s.step > 0 ? json(s.step) : json(nullptr)},
+      {"gaps", s.gaps},
+      {"min", number_or_null(s.has_value, s.min)},
+      {"max", number_or_null(s.has_value, s.max)},
+      {"nan", s.nan},
+      {"infinity", s.infinity},
+      {"asterisks", s.asterisks},
+  };
+}
+
+}  // namespace
+
+nlohmann::ordered_json detail::report_json(const std::vector<FileReport>& reports) {
+  json files = json::array();
+  for (const FileReport& report : reports) {
+    if (report.failed) continue;
+    json stations = json::array();
+    for (const StationSummary& station : report.stations) stations.push_back(station_json(station));
+    json findings = json::array();
+    for (const Finding& finding : report.findings) {
+      findings.push_back(json{{"kind", finding_name(finding.kind)},
+                              {"line", finding.line},
+                              {"station", finding.station},
+                              {"text", finding.text}});
+    }
+    json counts = json::object();
+    for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
+      const auto kind = static_cast<FindingKind>(k);
+      if (report.finding_counts[kind] > 0) {
+        counts[std::string(finding_name(kind))] = report.finding_counts[kind];
+      }
+    }
+    files.push_back(json{{"path", report.path},
+                         {"title", report.title},
+                         {"stations", std::move(stations)},
+                         {"findings", std::move(findings)},
+                         {"finding_counts", std::move(counts)}});
+  }
+  return json{{"files", std::move(files)}};
+}
+
+void write_json_report(std::ostream& out, const std::vector<FileReport>& reports) {
+  out << detail::report_json(reports).dump(1, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace tolvane_check

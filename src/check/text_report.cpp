@@ -1,0 +1,121 @@
+// The report for people: an aligned table of stations per file, then the
+// findings grouped by kind, the first few of each with their lines.
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+
+namespace tolvane_check {
+namespace {
+
+constexpr std::size_t SHOWN_PER_KIND = 5;
+
+struct Colours {
+  std::string_view bold, kind, bad, good, off;
+};
+
+Colours colours_for(const TextStyle& style) {
+  if (!style.colour) return {"", "", "", "", ""};
+  return {"\x1b[1m", "\x1b[1;33m", "\x1b[1;31m", "\x1b[1;32m", "\x1b[0m"};
+}
+
+std::string duration_text(Seconds seconds) {
+  if (seconds <= 0) return "-";
+  if (seconds % 86400 == 0) return std::to_string(seconds / 86400) + " d";
+  if (seconds % 3600 == 0) return std::to_string(seconds / 3600) + " h";
+  if (seconds % 60 == 0) return std::to_string(seconds / 60) + " min";
+  return std::to_string(seconds) + " s";
+}
+
+using Row = std::vector<std::string>;
+
+// Columns padded to their widest cell; the first column is left-aligned.
+void write_table(std::ostream& out, const std::vector<Row>& rows, std::string_view bold,
+                 std::string_view off) {
+  std::vector<std::size_t> widths;
+  for (const Row& row : rows) {
+    widths.resize(std::max(widths.size(), row.size()));
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::string line = "  ";
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const std::string& cell = rows[r][c];
+      const std::string pad(widths[c] - cell.size(), ' ');
+      line += c == 0 ? cell + pad : pad + cell;
+      if (c + 1 < rows[r].size()) line += "  ";
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (r == 0) {
+      out << bold << line << off << '\n';
+    } else {
+      out << line << '\n';
+    }
+  }
+}
+
+void write_file_table(std::ostream& out, const FileReport& report, const Colours& c) {
+  out << c.bold << report.path << c.off;
+  if (!report.title.empty()) out << "  " << report.title;
+  out << "  (" << report.stations.size() << (report.stations.size() == 1 ? " station, " : " stations, ")
+      << report.data_lines << (report.data_lines == 1 ? " data line)\n" : " data lines)\n");
+  if (report.stations.empty()) return;
+  std::vector<Row> rows;
+  rows.push_back({"station", "latitude", "longitude", "records", "first", "last", "step",
+                  "gaps", "min", "max", "NaN", "inf", "***"});
+  for (const StationSummary& s : report.stations) {
+    rows.push_back({s.identifier.empty() ? "(none)" : s.identifier, number_text(s.latitude),
+                    number_text(s.longitude), std::to_string(s.records),
+                    s.has_time ? time_text(s.first) : "-", s.has_time ? time_text(s.last) : "-",
+                    duration_text(s.step), std::to_string(s.gaps),
+                    s.has_value ? number_text(s.min) : "-", s.has_value ? number_text(s.max) : "-",
+                    std::to_string(s.nan), std::to_string(s.infinity),
+                    std::to_string(s.asterisks)});
+  }
+  write_table(out, rows, c.bold, c.off);
+}
+
+}  // namespace
+
+void write_text_report(std::ostream& out, const std::vector<FileReport>& reports,
+                       const TextStyle& style) {
+  const Colours c = colours_for(style);
+  std::size_t checked = 0;
+  for (const FileReport& report : reports) {
+    if (report.failed) continue;
+    if (checked++ > 0) out << '\n';
+    write_file_table(out, report, c);
+  }
+  const std::uint64_t total = total_findings(reports);
+  out << '\n';
+  if (total == 0) {
+    out << c.good << "no findings" << c.off << " in " << checked
+        << (checked == 1 ? " file" : " files") << '\n';
+    return;
+  }
+  out << c.bad << total << (total == 1 ? " finding" : " findings") << c.off << " in " << checked
+      << (checked == 1 ? " file" : " files") << '\n';
+  for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
+    const auto kind = static_cast<FindingKind>(k);
+    std::uint64_t count = 0;
+    for (const FileReport& report : reports) count += report.finding_counts[kind];
+    if (count == 0) continue;
+    out << '\n' << c.kind << finding_name(kind) << c.off << " (" << count << "): "
+        << finding_consequence(kind) << '\n';
+    std::size_t shown = 0;
+    for (const FileReport& report : reports) {
+      for (const Finding& finding : report.findings) {
+        if (finding.kind != kind || shown == SHOWN_PER_KIND) continue;
+        ++shown;
+        out << "  " << report.path << ':' << finding.line;
+        if (!finding.station.empty()) out << " [" << finding.station << ']';
+        out << ' ' << finding.text << '\n';
+      }
+    }
+    if (count > shown) out << "  ... and " << count - shown << " more\n";
+  }
+}
+
+}  // namespace tolvane_check

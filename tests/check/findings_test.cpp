@@ -1,0 +1,136 @@
+// One small file per kind of finding, with the lines each is reported at, and
+// the files that must give none.
+#include "check_fixture.h"
+
+namespace tolvane_check_test {
+namespace {
+
+using tolvane_check::FileReport;
+
+struct FindingCase {
+  const char* name;
+  std::string body;  // what follows the three header lines (line 4 on)
+  std::vector<std::string> expected;
+};
+
+const std::vector<FindingCase> FINDING_CASES = {
+    {"identifier with a blank", station_line("SAV 02") + records(2), {"identifier-blank@4"}},
+    {"identifier of blanks only", station_line("") + records(2), {"identifier-empty@4"}},
+    {"value touching the second",
+     station_line("A") + records(1) + data_line(2024, 9, 26, 0, 6, 0, "123456789.0000"),
+     {"fields-touch@6"}},
+    {"negative value touching a non-zero second",
+     station_line("A") + data_line(2024, 9, 26, 0, 0, 30, "-12345678.0000"), {"fields-touch@5"}},
+    {"negative value after a zero second: one word for the readers all the same",
+     station_line("A") + data_line(2024, 9, 26, 0, 0, 0, "-12345678.0000"), {"fields-touch@5"}},
+    {"six-digit second touching the minute (and no such second)",
+     station_line("A") + data_line(2024, 9, 26, 0, 0, 100000, "1.0000"),
+     {"fields-touch@5", "invalid-date@5"}},
+    {"value of 14 asterisks",
+     station_line("A") + records(1) + data_line(2024, 9, 26, 0, 6, 0, "**************"),
+     {"asterisks@6"}},
+    {"year of six asterisks",
+     station_line("A") + "******     9    26     0     0     0        1.0000\r\n",
+     {"asterisks@5"}},
+    {"infinities",
+     station_line("A") + data_line(2024, 9, 26, 0, 0, 0, "+Infinity") +
+         data_line(2024, 9, 26, 0, 6, 0, "-Infinity"),
+     {"infinity@5", "infinity@6"}},
+    {"NaN", station_line("A") + records(2) + data_line(2024, 9, 26, 0, 12, 0, "NaN"),
+     {"nan@7"}},
+    {"time going back and repeating",
+     station_line("A") + records(3) + data_line(2024, 9, 26, 0, 6, 0, "1.0000") +
+         data_line(2024, 9, 26, 0, 6, 0, "1.0000") + data_line(2024, 9, 26, 0, 12, 0, "1.0000"),
+     {"time-not-increasing@8", "time-not-increasing@9"}},
+    {"gap of 30 minutes in a 6-minute series",
+     station_line("A") + records(4) + records(3, 48), {"gap@9"}},
+    {"step of exactly 1.5 times the usual is no gap",
+     station_line("A") + records(4) + records(2, 27), {}},
+    {"no 29 February in 2023, hour 24, minute 60",
+     station_line("A") + data_line(2023, 2, 28, 0, 0, 0, "1.0000") +
+         data_line(2023, 2, 29, 0, 0, 0, "1.0000") + data_line(2024, 2, 29, 0, 0, 0, "1.0000") +
+         data_line(2024, 2, 29, 24, 0, 0, "1.0000") + data_line(2024, 2, 29, 23, 60, 0, "1.0000"),
+     {"invalid-date@6", "invalid-date@8", "invalid-date@9"}},
+    {"empty station last; an empty one before another is fine",
+     station_line("A") + station_line("B") + records(2) + station_line("C"),
+     {"empty-station-last@8"}},
+    {"unreadable lines",
+     station_line("A") + records(1) + "this is no IMEDS line\r\n" + "\r\n" + records(1, 6),
+     {"unreadable-line@6", "unreadable-line@7"}},
+    {"data line before any station", records(1) + station_line("A") + records(1),
+     {"unreadable-line@4"}},
+    {"clean: two stations, the widest values that leave a blank",
+     station_line("A") + records(3) + station_line("B") +
+         data_line(2024, 9, 26, 0, 0, 0, "-9999999.9999") +
+         data_line(2024, 9, 26, 0, 6, 0, "99999999.9999") +
+         data_line(2024, 9, 26, 0, 12, 0, "-0.0000"),
+     {}},
+};
+
+TEST(CheckFindings, EachKindAtItsLine) {
+  for (const FindingCase& c : FINDING_CASES) {
+    const FileReport report = check_bytes(HEADER + c.body);
+    ASSERT_FALSE(report.failed) << c.name << ": " << report.error;
+    EXPECT_EQ(finding_list(report), c.expected) << c.name;
+  }
+}
+
+// The finding carries the station it belongs to and says what was seen.
+TEST(CheckFindings, TextAndStation) {
+  const FileReport report =
+      check_bytes(HEADER + station_line("SAV 02") + records(1) + station_line("B") + records(1) +
+                  data_line(2024, 9, 26, 0, 6, 0, "123456789.0000") +
+                  data_line(2024, 9, 26, 2, 0, 0, "1.0000"));
+  ASSERT_EQ(report.findings.size(), 3u);
+  EXPECT_EQ(report.findings[0].station, "SAV 02");
+  EXPECT_EQ(report.findings[0].text, "identifier 'SAV 02' holds a blank");
+  EXPECT_EQ(report.findings[1].station, "B");
+  EXPECT_EQ(report.findings[1].text,
+            "no blank between the second and the value: split on blanks the line has 6 words, "
+            "one of them '0123456789.0000'");
+  EXPECT_EQ(report.findings[2].kind, tolvane_check::FINDING_GAP);
+  EXPECT_EQ(report.findings[2].text,
+            "no record for 6840 s after 2024-09-26T00:06:00 (usual step 360 s)");
+}
+
+// Another writer's layout (single blanks, LF line ends, other widths) is read
+// by words and gives no finding for its layout; what readers misread still
+// counts.
+TEST(CheckFindings, OtherWritersLayout) {
+  const std::string header =
+      "% IMEDS generic format - Water Level\n% year month day hour min sec watlev\n"
+      "NOAA GMT MSL\n";
+  const FileReport clean = check_bytes(header +
+                                       "8720030 30.67 -81.47\n"
+                                       "2024 9 26 0 0 0 1.1\n"
+                                       "2024\t9\t26\t0\t6\t0\t123456789.123\n"
+                                       "2024 9 26 0 12 0 -1e3\n");
+  ASSERT_FALSE(clean.failed) << clean.error;
+  EXPECT_EQ(finding_list(clean), std::vector<std::string>{});
+  ASSERT_EQ(clean.stations.size(), 1u);
+  EXPECT_EQ(clean.stations[0].records, 3u);
+  EXPECT_EQ(clean.stations[0].min, -1000.0);
+  EXPECT_EQ(clean.stations[0].max, 123456789.123);
+
+  const FileReport misread = check_bytes(header + "Fernandina Beach 30.67 -81.47\n"
+                                                  "2024 9 26 0 0 0 inf\n"
+                                                  "2024 9 26 0 0 0 1.1\n");
+  EXPECT_EQ(finding_list(misread),
+            (std::vector<std::string>{"identifier-blank@4", "infinity@5",
+                                      "time-not-increasing@6"}));
+  EXPECT_EQ(misread.stations[0].identifier, "Fernandina Beach");
+}
+
+// Only the first findings of a kind are kept; the counts stay exact.
+TEST(CheckFindings, KeptFindingsAreBoundedCountsAreNot) {
+  std::string body = station_line("A");
+  for (int i = 0; i < 1500; ++i) body += data_line(2024, 9, 26, 0, 0, 0, "NaN");
+  const FileReport report = check_bytes(HEADER + body);
+  EXPECT_EQ(report.finding_counts[tolvane_check::FINDING_NAN], 1500u);
+  EXPECT_EQ(report.finding_counts[tolvane_check::FINDING_TIME_NOT_INCREASING], 1499u);
+  EXPECT_EQ(report.findings.size(), 2000u);
+  EXPECT_EQ(report.stations[0].nan, 1500u);
+}
+
+}  // namespace
+}  // namespace tolvane_check_test

@@ -1,0 +1,237 @@
+// The built tolvane-check on the converter's own files and on bad input: its
+// report, its messages and its exit status.
+#include <nlohmann/json.hpp>
+
+#include "check_fixture.h"
+
+namespace tolvane_check_test {
+namespace {
+
+const std::vector<std::string> OUTPUT_FILES = {"hs_NDTolvane_NAVD88.IMEDS",
+                                               "tp_NDTolvane_NAVD88.IMEDS",
+                                               "watlev_NDTolvane_NAVD88.IMEDS"};
+
+// The bundled example has exactly these findings, in each of its three
+// files: two identifiers with a blank and an empty station at the end.
+TEST(CheckProgram, BundledExample) {
+  TempDir dir;
+  convert_example(dir);
+  const ProgramRun run = run_bounded(check_binary(), {}, dir.path.string());
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string expected_findings =
+      "9 findings in 3 files\n"
+      "\n"
+      "identifier-blank (6): readers split the station line on blanks: the name stops at the "
+      "blank and the coordinates come from the wrong words, or the read stops\n"
+      "  hs_NDTolvane_NAVD88.IMEDS:245 [SAV 02] identifier 'SAV 02' holds a blank\n"
+      "  hs_NDTolvane_NAVD88.IMEDS:486 [SAV 03] identifier 'SAV 03' holds a blank\n"
+      "  tp_NDTolvane_NAVD88.IMEDS:245 [SAV 02] identifier 'SAV 02' holds a blank\n"
+      "  tp_NDTolvane_NAVD88.IMEDS:486 [SAV 03] identifier 'SAV 03' holds a blank\n"
+      "  watlev_NDTolvane_NAVD88.IMEDS:245 [SAV 02] identifier 'SAV 02' holds a blank\n"
+      "  ... and 1 more\n"
+      "\n"
+      "empty-station-last (3): a station without records at the end of a file is left without "
+      "data fields by one reader\n"
+      "  hs_NDTolvane_NAVD88.IMEDS:607 [CHS04] station 'CHS04' has no records and ends the file\n"
+      "  tp_NDTolvane_NAVD88.IMEDS:607 [CHS04] station 'CHS04' has no records and ends the file\n"
+      "  watlev_NDTolvane_NAVD88.IMEDS:607 [CHS04] station 'CHS04' has no records and ends the "
+      "file\n";
+  ASSERT_GE(run.out.size(), expected_findings.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - expected_findings.size()), expected_findings);
+  const std::string hs_table =
+      "hs_NDTolvane_NAVD88.IMEDS  IMEDS generic format - Significant Wave Height  "
+      "(4 stations, 600 data lines)\n"
+      "  station  latitude  longitude  records                first                 last   "
+      "step  gaps   min   max  NaN  inf  ***\n"
+      "  JAX01     30.3986   -81.3997      240  2024-09-26T00:00:00  2024-09-26T23:54:00  "
+      "6 min     0  0.72  1.46    0    0    0\n";
+  EXPECT_EQ(run.out.substr(0, hs_table.size()), hs_table);
+  EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << "colour on a file";
+}
+
+TEST(CheckProgram, BundledExampleJson) {
+  TempDir dir;
+  convert_example(dir);
+  const ProgramRun run = run_bounded(check_binary(), {"--json"}, dir.path.string());
+  EXPECT_EQ(run.status, 1) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  ASSERT_EQ(doc["files"].size(), 3u);
+  for (std::size_t f = 0; f < 3; ++f) {
+    const nlohmann::json& file = doc["files"][f];
+    EXPECT_EQ(file["path"], OUTPUT_FILES[f]);
+    ASSERT_EQ(file["stations"].size(), 4u);
+    const nlohmann::json& jax = file["stations"][0];
+    EXPECT_EQ(jax["identifier"], "JAX01");
+    EXPECT_EQ(jax["latitude"], 30.3986);
+    EXPECT_EQ(jax["longitude"], -81.3997);
+    EXPECT_EQ(jax["records"], 240);
+    EXPECT_EQ(jax["first"], "2024-09-26T00:00:00");
+    EXPECT_EQ(jax["last"], "2024-09-26T23:54:00");
+    EXPECT_EQ(jax["step_seconds"], 360);
+    EXPECT_EQ(jax["gaps"], 0);
+    for (const char* count : {"nan", "infinity", "asterisks"}) EXPECT_EQ(jax[count], 0);
+    EXPECT_EQ(file["stations"][2]["identifier"], "SAV 03");
+    EXPECT_EQ(file["stations"][2]["records"], 120);
+    EXPECT_EQ(file["stations"][2]["first"], "2024-09-27T00:00:00");
+    const nlohmann::json& chs = file["stations"][3];
+    EXPECT_EQ(chs["records"], 0);
+    for (const char* none : {"first", "last", "step_seconds", "min", "max"}) {
+      EXPECT_TRUE(chs[none].is_null()) << none;
+    }
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+      {"kind": "identifier-blank", "line": 245, "station": "SAV 02",
+       "text": "identifier 'SAV 02' holds a blank"},
+      {"kind": "identifier-blank", "line": 486, "station": "SAV 03",
+       "text": "identifier 'SAV 03' holds a blank"},
+      {"kind": "empty-station-last", "line": 607, "station": "CHS04",
+       "text": "station 'CHS04' has no records and ends the file"}])");
+    EXPECT_EQ(file["findings"], expected);
+  }
+  EXPECT_EQ(doc["files"][0]["title"], "IMEDS generic format - Significant Wave Height");
+  EXPECT_EQ(doc["files"][0]["stations"][0]["min"], 0.72);
+  EXPECT_EQ(doc["files"][2]["stations"][1]["min"], -0.954);
+}
+
+// A clean conversion: several stations, none empty, no blanks: nothing to say.
+TEST(CheckProgram, CleanConversion) {
+  TempDir dir;
+  std::string list = "3\nid lat lon file\n";
+  for (int s = 1; s <= 3; ++s) {
+    std::string data = "500\nheading\n";
+    for (int i = 0; i < 500; ++i) {
+      const int minute = 10 * i;
+      const int days = minute / 1440;  // from 2023-12-30 into the new year
+      data += std::string("x ") + (days < 2 ? "2023 12 " : "2024 1 ") +
+              std::to_string(days < 2 ? 30 + days : days - 1) + " " +
+              std::to_string(minute / 60 % 24) + " " + std::to_string(minute % 60) + " 0 " +
+              std::to_string(s + i % 7 * 0.25) + " 5 " + std::to_string(9 + s) + " -0.5\n";
+    }
+    write_file(dir / ("st" + std::to_string(s) + ".dat"), data);
+    list += "ST0" + std::to_string(s) + " 3" + std::to_string(s) + ".5 -80.25 st" +
+            std::to_string(s) + ".dat\n";
+  }
+  write_file(dir / "stations.txt", list);
+  RunSettings convert;
+  convert.input = "stations.txt\n";
+  ASSERT_EQ(run_bounded(TOLVANE_BINARY, {}, dir.path.string(), convert).status, 0);
+  const ProgramRun run = run_bounded(check_binary(), {}, dir.path.string());
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("\nno findings in 3 files\n"), std::string::npos) << run.out;
+  const ProgramRun json = run_bounded(check_binary(), {"--json"}, dir.path.string());
+  EXPECT_EQ(json.status, 0);
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  const nlohmann::json& st02 = doc["files"][1]["stations"][1];
+  EXPECT_EQ(st02["identifier"], "ST02");
+  EXPECT_EQ(st02["records"], 500);
+  EXPECT_EQ(st02["first"], "2023-12-30T00:00:00");
+  EXPECT_EQ(st02["last"], "2024-01-02T11:10:00");  // 4990 minutes later
+  EXPECT_EQ(st02["step_seconds"], 600);
+  EXPECT_EQ(st02["min"], 11.0);
+  EXPECT_EQ(st02["max"], 11.0);
+  EXPECT_EQ(doc["files"][0]["stations"][2]["max"], 4.5);
+  EXPECT_TRUE(doc["files"][0]["findings"].empty());
+}
+
+struct BadInput {
+  const char* name;
+  std::string bytes;
+  std::string message;  // after "tolvane-check: bad.IMEDS: "
+};
+
+// Not IMEDS, or not readable: a message naming the file and line, status 2.
+TEST(CheckProgram, BadInput) {
+  const std::vector<BadInput> cases = {
+      {"empty file", "", "the file is empty; an IMEDS file begins with three header lines"},
+      {"binary bytes", HEADER + station_line("A") + std::string("\x7f" "ELF\x02\x01\x01\0\0", 9),
+       "line 5: byte 0x7F at column 1: not a text file, so not an IMEDS file"},
+      {"NUL in a header line", std::string(" % IMEDS\0\n", 10),
+       "line 1: byte 0x00 at column 9: not a text file, so not an IMEDS file"},
+      {"missing header",
+       " % IMEDS generic format - Water Level\r\n" + station_line("A") + records(1),
+       "line 2: an IMEDS file begins with two comment lines starting with '%' and a line "
+       "naming the site, time zone and datum"},
+      {"cut within the header", " % IMEDS\r\n % year\r\n",
+       "line 2: the file ends within the three header lines of an IMEDS file"},
+      {"a line of 1 MB", HEADER + station_line("A") + std::string(1 << 20, 'x') + "\n",
+       "line 5: longer than 65536 bytes: not an IMEDS file"},
+      {"only station lines", station_line("A") + station_line("B") + station_line("C"),
+       "line 1: an IMEDS file begins with two comment lines starting with '%' and a line "
+       "naming the site, time zone and datum"},
+  };
+  for (const BadInput& c : cases) {
+    TempDir dir;
+    write_file(dir / "bad.IMEDS", c.bytes);
+    const ProgramRun run = run_bounded(check_binary(), {"bad.IMEDS"}, dir.path.string());
+    EXPECT_EQ(run.status, 2) << c.name;
+    EXPECT_EQ(run.err, "tolvane-check: bad.IMEDS: " + c.message + "\n") << c.name;
+  }
+}
+
+// A file that cannot be read does not stop the others being checked.
+TEST(CheckProgram, UnreadableFilesAmongGoodOnes) {
+  TempDir dir;
+  write_file(dir / "good.IMEDS", HEADER + station_line("A") + records(2));
+  std::filesystem::create_directory(dir.path / "folder");
+  const ProgramRun run = run_bounded(
+      check_binary(), {"missing.IMEDS", "good.IMEDS", "folder"}, dir.path.string());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "tolvane-check: missing.IMEDS: cannot open: No such file or directory\n"
+            "tolvane-check: folder: cannot read: Is a directory\n");
+  EXPECT_NE(run.out.find("good.IMEDS  IMEDS generic format - Water Level  (1 station, 2 data "
+                         "lines)\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\nno findings in 1 file\n"), std::string::npos) << run.out;
+  // Without arguments and without the converter's files: the same message.
+  const ProgramRun none = run_bounded(check_binary(), {}, (dir / "folder"));
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err.find("tolvane-check: hs_NDTolvane_NAVD88.IMEDS: cannot open: No such file "
+                          "or directory\n"),
+            0u);
+}
+
+TEST(CheckProgram, Options) {
+  TempDir dir;
+  const ProgramRun version = run_bounded(check_binary(), {"--version"}, dir.path.string());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("tolvane-check ") + TOLVANE_CHECK_VERSION + "\n");
+  const ProgramRun help = run_bounded(check_binary(), {"--help"}, dir.path.string());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.find("Usage: tolvane-check [OPTIONS] [FILE...]\n"), help.out.find("Usage"));
+  for (const char* option : {"--json", "--html FILE", "--version", "--help", "FILE"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const ProgramRun bad = run_bounded(check_binary(), {"--no-such-option"}, dir.path.string());
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err,
+            "tolvane-check: The following argument was not expected: --no-such-option\n"
+            "Try 'tolvane-check --help'.\n");
+}
+
+// Texts from the files are JSON strings whatever they hold; bytes that are
+// not UTF-8 are replaced, never passed on.
+TEST(CheckProgram, HostileTextsInJson) {
+  TempDir dir;
+  const std::string hostile_title = "</script><script>alert(1)</script> \"quoted\" \\";
+  write_file(dir / "x.IMEDS", " % " + hostile_title + "\r\n % year\r\n site\r\n" +
+                                  station_line("<img src=x onerror=alert(1)>") + records(1) +
+                                  station_line("</script>") + station_line("caf\xe9") +
+                                  "<b>\"unreadable\"</b>\r\n");
+  const ProgramRun run = run_bounded(check_binary(), {"--json", "x.IMEDS"}, dir.path.string());
+  EXPECT_EQ(run.status, 1) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  const nlohmann::json& file = doc["files"][0];
+  EXPECT_EQ(file["title"], hostile_title);
+  EXPECT_EQ(file["stations"][0]["identifier"], "<img src=x onerror=alert(1)>");
+  EXPECT_EQ(file["stations"][1]["identifier"], "</script>");
+  EXPECT_EQ(file["stations"][2]["identifier"], "caf\xef\xbf\xbd");
+  EXPECT_EQ(file["findings"].back()["kind"], "unreadable-line");
+  EXPECT_EQ(file["findings"].back()["text"],
+            "neither a station line nor a data line: '<b>\"unreadable\"</b>'");
+}
+
+}  // namespace
+}  // namespace tolvane_check_test
