@@ -5,26 +5,28 @@
 #
 #   bench/run_bench.sh [speed|memory|all|profile] [STATIONS] [RECORDS]
 #
-# speed: tool and baseline on STATIONS x RECORDS (default 20 x 200000);
+# speed: tool, baseline and the cat floor on STATIONS x RECORDS (default
+# 20 x 200000), each in a fresh directory and replacing its earlier files;
 # memory: the tool's peak RSS on 1 x 2000, 1 x MEMORY_RECORDS, 2000 x 10 and
 # 20000 x 10; all: both; profile: `perf record` of the tool on STATIONS x
 # RECORDS (default 4 x 200000) and its top functions, by user/kernel space too.
 #
-# Environment: RUNS (timed runs per program, median reported; default 3),
+# Environment: RUNS (timed runs per program and case, median reported; default 5),
 # BUILD_DIR (default build-bench), SCRATCH (default scratch/bench),
 # MEMORY_RECORDS (records of the huge memory workload; default 20000000),
 # KEEP=1 keeps the output files of the last runs.
 #
 # Workloads are generated once under $SCRATCH and reused while the generator
-# is unchanged. Every run starts in an empty directory holding links to the
-# workload, with the list name piped on standard input.
+# is unchanged. A fresh run starts in an empty directory holding links to the
+# workload, a replacing run in the directory of the same program's previous
+# run; the list name is piped on standard input.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-speed}
 stations=${2:-${STATIONS:-20}}
 records=${3:-${RECORDS:-200000}}
-runs=${RUNS:-3}
+runs=${RUNS:-5}
 build=${BUILD_DIR:-$top/build-bench}
 scratch=${SCRATCH:-$top/scratch/bench}
 memory_records=${MEMORY_RECORDS:-20000000}
@@ -65,16 +67,39 @@ workload() {
   echo "$dir"
 }
 
-# run_once PROGRAM WORKLOAD RUNDIR: one run in a fresh directory; sets
-# last_wall and last_cpu (user + system, seconds) and last_rss (KiB).
-run_once() {
-  local prog=$1 work=$2 dir=$3
+# prepare_dir WORKLOAD RUNDIR CASE: a fresh directory holding links to the
+# workload, or (CASE replace) the directory of the last run of the same
+# program, whose output files are then replaced.
+prepare_dir() {
+  local work=$1 dir=$2 case=$3
+  if [ "$case" = replace ] && [ -f "$dir/watlev_NDTolvane_NAVD88.IMEDS" ]; then
+    return
+  fi
   rm -rf "$dir"
   mkdir -p "$dir"
   ln -s "$work"/stations.txt "$work"/st*.dat "$dir"/
+}
+
+# run_once PROGRAM WORKLOAD RUNDIR [CASE]: one run (CASE fresh, the default,
+# or replace); sets last_wall and last_cpu (user + system, seconds) and
+# last_rss (KiB). PROGRAM "cat" is the floor: cat reads the list and the data
+# files and writes the bytes of the tool's three files (kept in $reference)
+# to the same names, so it moves at least the bytes the tool moves.
+run_once() {
+  local prog=$1 work=$2 dir=$3 case=${4:-fresh}
+  prepare_dir "$work" "$dir" "$case"
   local status=0
-  (cd "$dir" && printf 'stations.txt\n' |
-     /usr/bin/time -v -o "$dir.time" "$prog" > "$dir.console") || status=$?
+  if [ "$prog" = cat ]; then
+    (cd "$dir" && /usr/bin/time -v -o "$dir.time" sh -c '
+       cat stations.txt st*.dat > /dev/null &&
+       cat "$1/hs_NDTolvane_NAVD88.IMEDS" > hs_NDTolvane_NAVD88.IMEDS &&
+       cat "$1/tp_NDTolvane_NAVD88.IMEDS" > tp_NDTolvane_NAVD88.IMEDS &&
+       cat "$1/watlev_NDTolvane_NAVD88.IMEDS" > watlev_NDTolvane_NAVD88.IMEDS' \
+       sh "$reference" > "$dir.console") || status=$?
+  else
+    (cd "$dir" && printf 'stations.txt\n' |
+       /usr/bin/time -v -o "$dir.time" "$prog" > "$dir.console") || status=$?
+  fi
   if [ "$status" -ne 0 ]; then
     say "!! $prog failed with status $status in $dir"; cat "$dir.time" >&2; exit 1
   fi
@@ -92,56 +117,78 @@ median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[in
 
 bytes_of() { cat "$@" | wc -c; }
 
+# Both cases in one interleaved run: per round, each program in a fresh
+# directory and then replacing the files of its previous run, so a drift of
+# the machine's speed touches all of them alike.
 speed_mode() {
   local work
   work=$(workload "$stations" "$records")
   local in_bytes nrec
   in_bytes=$(bytes_of "$work"/stations.txt "$work"/st*.dat)
   nrec=$((stations * records))
-  local walls_tool="" walls_base="" cpus_tool="" cpus_base="" rss_tool="" rss_base="" i
+  reference=$scratch/reference
+  say "== reference output (untimed run of the tool)"
+  run_once "$tool" "$work" "$reference"
+  out_bytes=$(cd "$reference" && bytes_of $outputs)
+  identical=yes
+  declare -A walls cpus rsss
+  local i case who
   for i in $(seq 1 "$runs"); do
-    for who in tool base; do
-      local prog=$tool
-      [ $who = base ] && prog=$baseline
-      run_once "$prog" "$work" "$scratch/run-$who"
-      say "   run $i $who: ${last_wall} s wall, ${last_cpu} s cpu, ${last_rss} KiB"
-      if [ $who = tool ]; then
-        walls_tool+=" $last_wall"; cpus_tool+=" $last_cpu"; rss_tool+=" $last_rss"
-      else
-        walls_base+=" $last_wall"; cpus_base+=" $last_cpu"; rss_base+=" $last_rss"
-      fi
-    done
-    if [ "$i" -eq 1 ]; then
-      local f same=yes
-      for f in $outputs; do
-        cmp "$scratch/run-tool/$f" "$scratch/run-base/$f" >&2 || same=no
+    for case in fresh replace; do
+      for who in tool base cat; do
+        local prog=$tool
+        [ $who = base ] && prog=$baseline
+        [ $who = cat ] && prog=cat
+        local dir=$scratch/run-$who-$case
+        # The replacing case needs an earlier run's files: made untimed once.
+        if [ $case = replace ] && [ ! -f "$dir/watlev_NDTolvane_NAVD88.IMEDS" ]; then
+          run_once "$prog" "$work" "$dir" fresh
+        fi
+        run_once "$prog" "$work" "$dir" "$case"
+        say "   run $i $case $who: ${last_wall} s wall, ${last_cpu} s cpu, ${last_rss} KiB"
+        walls[$who-$case]+=" $last_wall"; cpus[$who-$case]+=" $last_cpu"; rsss[$who-$case]+=" $last_rss"
+        if [ "$i" -eq 1 ] && [ $who != cat ]; then
+          local f
+          for f in $outputs; do
+            cmp "$reference/$f" "$dir/$f" >&2 || identical=no
+          done
+          cmp -s "$reference.console" "$dir.console" || identical="$identical (console differs)"
+        fi
       done
-      cmp -s "$scratch/run-tool.console" "$scratch/run-base.console" || same="$same (console differs)"
-      out_bytes=$(cd "$scratch/run-tool" && bytes_of $outputs)
-      identical=$same
-    fi
+    done
   done
-  [ "${KEEP:-0}" = 1 ] || rm -rf "$scratch/run-tool" "$scratch/run-base"
+  [ "${KEEP:-0}" = 1 ] || rm -rf "$scratch"/run-*-fresh "$scratch"/run-*-replace "$reference"
 
-  local wt wb ct cb rt rb
-  wt=$(echo "$walls_tool" | median); wb=$(echo "$walls_base" | median)
-  ct=$(echo "$cpus_tool" | median); cb=$(echo "$cpus_base" | median)
-  rt=$(echo "$rss_tool" | median); rb=$(echo "$rss_base" | median)
   echo
-  echo "### Tool vs baseline: $stations stations x $records records ($nrec records, median of $runs runs)"
+  echo "### Tool, stdio baseline and cat floor: $stations stations x $records records ($nrec records, median of $runs interleaved runs)"
   echo
-  echo "Output files byte-identical to the baseline's: **$identical**"
+  echo "Output files byte-identical between tool and baseline, in both cases: **$identical**"
   echo
-  echo "| program | wall s | records/s | input MB/s | output MB/s | CPU s (user+sys) | peak RSS MiB |"
-  echo "|---|---:|---:|---:|---:|---:|---:|"
-  for who in tool baseline; do
-    local w=$wt c=$ct r=$rt
-    [ $who = baseline ] && { w=$wb; c=$cb; r=$rb; }
-    awk -v who="$who" -v w="$w" -v c="$c" -v n="$nrec" -v ib="$in_bytes" -v ob="$out_bytes" -v r="$r" 'BEGIN {
-      printf "| %s | %.3f | %.0f | %.1f | %.1f | %.3f | %.1f |\n", who, w, n / w, ib / w / 1e6, ob / w / 1e6, c, r / 1024 }'
+  echo "| case | program | wall s | records/s | input MB/s | output MB/s | CPU s (user+sys) | peak RSS MiB |"
+  echo "|---|---|---:|---:|---:|---:|---:|---:|"
+  declare -A wall cpu
+  for case in fresh replace; do
+    for who in tool base cat; do
+      local w c r name=$who
+      w=$(echo "${walls[$who-$case]}" | median)
+      c=$(echo "${cpus[$who-$case]}" | median)
+      r=$(echo "${rsss[$who-$case]}" | median)
+      wall[$who-$case]=$w; cpu[$who-$case]=$c
+      [ $who = base ] && name=baseline
+      [ $who = cat ] && name="cat floor"
+      awk -v cs="$case" -v who="$name" -v w="$w" -v c="$c" -v n="$nrec" -v ib="$in_bytes" -v ob="$out_bytes" -v r="$r" 'BEGIN {
+        printf "| %s | %s | %.3f | %.0f | %.1f | %.1f | %.3f | %.1f |\n", cs, who, w, n / w, ib / w / 1e6, ob / w / 1e6, c, r / 1024 }'
+    done
   done
-  awk -v wt="$wt" -v wb="$wb" -v ct="$ct" -v cb="$cb" 'BEGIN {
-    printf "\nRatio tool/baseline in records/s: **%.2fx** (by CPU time: %.2fx)\n", wb / wt, (ct > 0 ? cb / ct : 0) }'
+  echo
+  echo "| case | baseline / tool (wall) | baseline / tool (CPU) | tool / cat floor (wall) |"
+  echo "|---|---:|---:|---:|"
+  for case in fresh replace; do
+    awk -v cs="$case" -v wt="${wall[tool-$case]}" -v wb="${wall[base-$case]}" -v wc="${wall[cat-$case]}" \
+        -v ct="${cpu[tool-$case]}" -v cb="${cpu[base-$case]}" 'BEGIN {
+      printf "| %s | **%.2fx** | %.2fx | **%.2fx** |\n", cs, wb / wt, (ct > 0 ? cb / ct : 0), (wc > 0 ? wt / wc : 0) }'
+  done
+  echo
   awk -v ib="$in_bytes" -v ob="$out_bytes" 'BEGIN { printf "(input %.1f MB, output %.1f MB; MB = 10^6 bytes)\n", ib / 1e6, ob / 1e6 }'
 }
 
