@@ -11,12 +11,15 @@
 // does not suit its target) ends the run with the statement's diagnostic.
 //
 // That is the whole surface: TextField (TEXT_LENGTH characters, blank padded)
-// and blank_text, ReadStatement, begin_read, the three read_item, end_read.
+// and blank_text, ReadStatement, begin_read, the three read_item, end_read,
+// and read_plain_line, which takes a whole line of values in their common
+// form at once where the targets one by one would read the same.
 // ReadStatement's members and everything in namespace detail belong to the
 // reader; the typed targets are inline, with their common case, because a
 // data record reads eleven of them and a call apiece costs a tenth of the
 // reading.
 #pragma once
 
+#include "plain_line.h"
 #include "read_statement.h"
 #include "typed_items.h"

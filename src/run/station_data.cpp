@@ -8,12 +8,16 @@ namespace {
 
 void read_data_record(DataRecord& record) {
   ReadStatement read = begin_read(STEP_READ_DATA_RECORD.unit, STEP_READ_DATA_RECORD.statement);
-  read_item(read, record.text);
-  for (int32_t& field : record.time) read_item(read, field);
-  read_item(read, record.hs);
-  read_item(read, record.unused_real);
-  read_item(read, record.tp);
-  read_item(read, record.watlev);
+  int32_t(&time)[6] = record.time;
+  if (!read_plain_line(read, record.text, time[0], time[1], time[2], time[3], time[4], time[5],
+                       record.hs, record.unused_real, record.tp, record.watlev)) {
+    read_item(read, record.text);
+    for (int32_t& field : time) read_item(read, field);
+    read_item(read, record.hs);
+    read_item(read, record.unused_real);
+    read_item(read, record.tp);
+    read_item(read, record.watlev);
+  }
   end_read(read);
 }
 

@@ -1,0 +1,136 @@
+// A whole data record taken at once (read_plain_line) against the same
+// statement read target by target: the targets and the place where the next
+// statement starts must be the same, whether the line is taken at once or
+// left to the targets.
+#include "input/reader_harness.h"
+
+namespace tolvane_test {
+namespace {
+
+using PlainLineTest = ReaderTest;
+
+// The targets of a data record, starting from the sentinels.
+struct Record {
+  tolvane::TextField text;
+  int32_t time[6];
+  double reals[4];
+
+  Record() {
+    text.fill('#');
+    for (int32_t& t : time) t = INTEGER_SENTINEL;
+    for (double& r : reals) r = REAL_SENTINEL;
+  }
+
+  Statement values() const {
+    Statement out;
+    const std::string t(text.begin(), text.end());
+    out.push_back(t == std::string(tolvane::TEXT_LENGTH, '#') ? UNCHANGED : Value{'T', 0, 0.0, t});
+    for (const int32_t v : time) out.push_back(v == INTEGER_SENTINEL ? UNCHANGED : I(v));
+    for (const double v : reals) out.push_back(same_bits(v, REAL_SENTINEL) ? UNCHANGED : R(v));
+    return out;
+  }
+};
+
+struct PlainRead {
+  bool taken;
+  std::vector<Statement> statements;  // the record, then one integer
+};
+
+class PlainLineRead : public PlainLineTest {
+ public:
+  // After a skipped first line (which fills the stream buffer, as the count
+  // and heading of a data file do), statement 1 as the conversion reads a
+  // data record, then statement 2 of one integer when `then_integer`.
+  PlainRead read_plain(const std::string& bytes, bool then_integer = true) {
+    open_data(bytes);
+    run_statement(9, "");
+    Record r;
+    tolvane::ReadStatement st = tolvane::begin_read(11, 1);
+    const bool taken = tolvane::read_plain_line(st, r.text, r.time[0], r.time[1], r.time[2],
+                                                r.time[3], r.time[4], r.time[5], r.reals[0],
+                                                r.reals[1], r.reals[2], r.reals[3]);
+    if (!taken) {
+      tolvane::read_item(st, r.text);
+      for (int32_t& t : r.time) tolvane::read_item(st, t);
+      for (double& v : r.reals) tolvane::read_item(st, v);
+    }
+    tolvane::end_read(st);
+    PlainRead result{taken, {r.values()}};
+    if (then_integer) result.statements.push_back(run_statement(2, "I"));
+    close_data();
+    return result;
+  }
+};
+
+TEST_F(PlainLineRead, SameAsTargetByTarget) {
+  const std::string stamp = "'2011-01-01T00:06'";
+  const std::string values = " 2011  1  1  0  6 0  0.6138  6.0153  8.56  -0.142";
+  const std::string long_text(600, 'x');
+  struct Case {
+    const char* what;
+    std::string line;  // "7\n" follows it
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"the usual record", stamp + values + "\n", true},
+      {"CR LF", stamp + values + "\r\n", true},
+      {"blanks before the line end", stamp + values + "   \n", true},
+      {"values left over on the line", stamp + values + " 13 'x' 14\n", true},
+      {"a slash after the last value", stamp + values + "/ 13\n", true},
+      {"a comma after the last value", stamp + values + ",\n", true},
+      {"signs and points", "\"a b\" +1 -2 3 4 5 6 .5 5. -0. +7\n", true},
+      {"an empty text", "'' 1 2 3 4 5 6 1 2 3 4\n", true},
+      {"a tab between values", stamp + " 2011\t1  1  0  6 0  1 2 3 4\n", false},
+      {"a comma between values", stamp + " 2011, 1  1  0  6 0  1 2 3 4\n", false},
+      {"a null value", stamp + " 2011 ,, 1  0  6 0  1 2 3 4\n", false},
+      {"a slash ends the record early", stamp + " 2011 1 1 / 6 0  1 2 3 4\n", false},
+      {"the last value on the next line", stamp + " 2011 1 1 0 6 0 1 2 3\n4\n", false},
+      {"an exponent", stamp + " 2011 1 1 0 6 0 1e1 2 3 4\n", false},
+      {"a repeat count", stamp + " 2011 5*1 1 2 3 4\n", false},
+      {"twenty digits", stamp + " 2011 1 1 0 6 0 1 2 3 12345678901234567890\n", false},
+      {"an unquoted text", "stamp 2011 1 1 0 6 0 1 2 3 4\n", false},
+      {"a blank before the text", " " + stamp + values + "\n", false},
+      {"a doubled quote", "'it''s'" + values + "\n", false},
+      {"a text beyond the value buffer", "'" + long_text + "'" + values + "\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string data = "heading\n" + c.line + "7\n8\n";
+    const PlainRead plain = read_plain(data);
+    EXPECT_EQ(plain.taken, c.taken);
+    std::vector<Statement> expected = read(data, {"", "TIIIIIIRRRR", "I"});
+    expected.erase(expected.begin());
+    EXPECT_EQ(plain.statements, expected);
+  }
+}
+
+// The usual record, not taken at once where its line end is not in the
+// buffer yet: at the end of the data, and across a refill at every byte.
+TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
+  const std::string record =
+      "'2011-01-01T00:06' 2011  1  1  0  6 0  0.6138  6.0153  8.56  -0.142";
+  {
+    SCOPED_TRACE("no line end before the end of the data");
+    const std::string data = "heading\n" + record;
+    const PlainRead plain = read_plain(data, false);
+    EXPECT_FALSE(plain.taken);
+    EXPECT_EQ(plain.statements.front(), read(data, {"", "TIIIIIIRRRR"}).back());
+  }
+  const std::size_t buffer = tolvane::FILE_BUFFER_SIZE;
+  for (std::size_t first = buffer - record.size() - 2; first <= buffer; ++first) {
+    SCOPED_TRACE("record starts at byte " + std::to_string(first));
+    const std::string data =
+        std::string(first - 1, 'h') + "\n" + record + "\n7\n" + std::string(buffer, 'z');
+    const PlainRead plain = read_plain(data);
+    EXPECT_EQ(plain.taken, first + record.size() < buffer);
+    open_data(data);
+    run_statement(9, "");
+    const std::vector<Statement> expected = {run_statement(1, "TIIIIIIRRRR"),
+                                             run_statement(2, "I")};
+    close_data();
+    ASSERT_EQ(plain.statements, expected);
+  }
+}
+
+}  // namespace
+}  // namespace tolvane_test
