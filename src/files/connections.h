@@ -17,6 +17,7 @@
 
 #include "byte_buffer.h"
 #include "diagnostics.h"
+#include "platform.h"
 
 namespace tolvane {
 
@@ -63,10 +64,16 @@ struct UnixStream {
   std::size_t pending = 0;   // bytes of `buffer` not yet written
 };
 
+// Streams live in memory from the platform seam.
+struct StreamDeleter {
+  void operator()(UnixStream* s) const;
+};
+using StreamHandle = std::unique_ptr<UnixStream, StreamDeleter>;
+
 struct Connection {
   int32_t unit_number = 0;
-  std::unique_ptr<UnixStream> s;  // absent until an open succeeds
-  std::string file;               // the name as the open passed it
+  StreamHandle s;                 // absent until an open succeeds
+  OwnedText file;                 // the name as the open passed it
   ConnectionStatus status = STATUS_OLD;
   ConnectionAction action = ACTION_READ;
   EndFileState endfile = NO_ENDFILE;
@@ -148,6 +155,6 @@ inline void record_emit(const StatementContext& ctx, Connection& c) {
 
 // Refills the read buffer of a stream. Returns the bytes now available, 0 at
 // the end of the data or when the platform refuses the read.
-std::size_t stream_fill(UnixStream& s);
+std::size_t stream_fill(const StatementContext& ctx, UnixStream& s);
 
 }  // namespace tolvane
