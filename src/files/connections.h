@@ -53,7 +53,6 @@ struct UnixStream {
   bool owns_fd = true;       // console descriptors stay open when closed
   bool unbuffered = false;   // a terminal: every record is written at once
   bool special_file = false; // anything but a regular file
-  bool end_seen = false;     // the descriptor has reported its end (or failed)
   bool directory = false;    // the descriptor is a directory's
   int64_t file_length = -1;  // -1 when the file cannot be positioned
   dev_t device = 0;          // the file's identity, for the same-file test,
@@ -154,7 +153,8 @@ inline void record_emit(const StatementContext& ctx, Connection& c) {
 }
 
 // Refills the read buffer of a stream. Returns the bytes now available, 0 at
-// the end of the data or when the platform refuses the read.
+// the end of the data; a read the platform refuses ends the run with the
+// reading statement's diagnostic and the platform's text.
 std::size_t stream_fill(const StatementContext& ctx, UnixStream& s);
 
 }  // namespace tolvane

@@ -84,16 +84,14 @@ int stream_close(UnixStream& s) {
   return error;
 }
 
+// Every fill asks the descriptor again: a terminal gives more input after an
+// end of data, a regular file at its end gives nothing again. A read the
+// platform refuses is never taken for the end of the data.
 std::size_t stream_fill(const StatementContext& ctx, UnixStream& s) {
-  (void)ctx;
   s.read_pos = 0;
   s.read_end = 0;
-  if (s.end_seen) return 0;
   const CallResult got = platform_read(s.fd, s.buffer.data, s.buffer.capacity);
-  if (got.value <= 0) {
-    s.end_seen = true;
-    return 0;
-  }
+  if (got.error != 0) generate_error(ctx, LIBERROR_OS, nullptr, got.error);
   s.read_end = static_cast<std::size_t>(got.value);
   return s.read_end;
 }

@@ -1,6 +1,6 @@
 // Platform calls refused one at a time: each refusal ends the run at its
 // statement with its diagnostic and status 2, and leaves every completed line
-// in its file. Opens, closes and writes of every file the run uses.
+// in its file. Opens, closes, reads and writes of every file the run uses.
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +12,7 @@ namespace {
 
 using tolvane::CALL_CLOSE;
 using tolvane::CALL_OPEN;
+using tolvane::CALL_READ;
 using tolvane::CALL_WRITE;
 using namespace tolvane_e2e;
 
@@ -103,6 +104,37 @@ TEST(RefusedCalls, CloseRefused) {
     const auto got = run_with_faults(two_stations(), {{CALL_CLOSE, c.file, 1, 0, c.error}});
     EXPECT_EQ(got.struck, 1);
     expect_outcome(got, c.expected);
+  }
+}
+
+TEST(RefusedCalls, AReadRefusedAnywhereInARecordIsReportedNeverTakenForTheEnd) {
+  // The data file arrives 8 bytes per read:
+  //   1 "2\nh\nr 20"  2 "00 1 1 0"  3 " 0 0 1 0"  4 " 2 3\nr 2"
+  //   5 "000 1 1 "    6 "0 6 0 4 "  7 "0 5 -0.8"  8 "52\n"
+  // Read 8 comes inside the last value of the last record: taken for the end
+  // of the data it would turn -0.852 into -0.8 and the run would succeed.
+  const Scenario scenario{
+      {{"list", "1\nh\nA 1 1 a\n"},
+       {"a", "2\nh\n" + RECORD_A + "r 2000 1 1 0 6 0 4 0 5 -0.852\n"}},
+      "list\n"};
+  struct Case {
+    int refused_read;
+    int line;
+    bool first_record_written;
+  };
+  const Case cases[] = {
+      {1, 52, false}, {2, 55, false}, {4, 55, false}, {5, 55, true}, {7, 55, true}, {8, 55, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("read " + std::to_string(c.refused_read) + " refused");
+    const auto got = run_with_faults(
+        scenario, {{CALL_READ, "a", 1, 1, 0, 8}, {CALL_READ, "a", c.refused_read, 0, EIO}});
+    // Every read is limited to 8 bytes, and the refused one is the last made.
+    EXPECT_EQ(got.struck, c.refused_read + 1);
+    expect_outcome(got, {PROMPT + PROGRESS_A, failure(c.line, 11, "a", "Input/output error"), 2,
+                         HS_HEADER + STATION_A + (c.first_record_written ? HS_A : ""),
+                         TP_HEADER + STATION_A + (c.first_record_written ? TP_A : ""),
+                         WATLEV_HEADER + STATION_A + (c.first_record_written ? WATLEV_A : "")});
   }
 }
 
