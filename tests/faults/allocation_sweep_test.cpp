@@ -3,7 +3,7 @@
 // and what the run leaves is a start of what the completed run leaves, made
 // of whole lines.
 #include <cerrno>
-#include <regex>
+#include <cstdio>
 #include <set>
 
 #include "fault_run.h"
@@ -12,10 +12,18 @@ namespace tolvane_test {
 namespace {
 
 const std::string NO_MEMORY = "Operating system error: Cannot allocate memory\n";
-// A buffer that cannot grow while a statement runs: its locus and the text.
-const std::regex GROWTH_REFUSED(
-    "At line [0-9]+ of file tolvane \\(unit = [0-9]+, file = '[^']*'\\)\n"
-    "tolvane runtime error: Cannot allocate memory\n");
+// A buffer that cannot grow while a statement runs: the statement's locus
+// line, then the platform's text.
+bool growth_refused(const std::string& err) {
+  int line = 0, unit = 0, used = 0;
+  if (std::sscanf(err.c_str(), "At line %d of file tolvane (unit = %d, file = '%n", &line, &unit,
+                  &used) != 2 || used == 0) {
+    return false;
+  }
+  const std::size_t name_end = err.find("')\n", static_cast<std::size_t>(used));
+  return name_end != std::string::npos && err.find('\n') == name_end + 2 &&
+         err.substr(name_end + 3) == "tolvane runtime error: Cannot allocate memory\n";
+}
 
 bool starts(const std::optional<std::string>& part, const std::optional<std::string>& whole) {
   if (!part) return true;
@@ -42,7 +50,7 @@ std::set<std::string> sweep(const tolvane_e2e::Scenario& scenario, int& allocati
       kinds.insert("table");
     } else if (got.status == 1 && got.err == NO_MEMORY + "Memory allocation failed\n") {
       kinds.insert("buffer");
-    } else if (got.status == 2 && std::regex_match(got.err, GROWTH_REFUSED)) {
+    } else if (got.status == 2 && growth_refused(got.err)) {
       kinds.insert("growth");
     } else {
       ADD_FAILURE() << "status " << got.status << ", diagnostic: " << got.err;
