@@ -1,6 +1,5 @@
 #include "diagnostics.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,8 @@
-// Internal to the files subsystem (and the station table): the one seam
-// through which the tool reaches the platform. Every descriptor call and
-// every allocation the tool makes itself passes here, so that a test can make
-// any of them fail, take part of a transfer or be interrupted.
+// Internal to the files subsystem, and to the run for the station table and
+// trimmed names: the one seam through which the tool reaches the platform.
+// Every descriptor call and every allocation the tool makes itself passes
+// here, so that a test can make any of them fail, take part of a transfer or
+// be interrupted.
 //
 // Results carry the platform's error number explicitly; errno is never read
 // anywhere else. Interrupted calls are restarted here, except close, which
@@ -28,7 +29,6 @@ enum PlatformCall {
   CALL_CLOSE,
   CALL_ISATTY,
   CALL_ALLOCATE,
-  CALL_KINDS,
 };
 
 // Result of a call that yields a count or a descriptor.
