@@ -17,6 +17,7 @@
 
 #include "files/connections.h"
 #include "files/diagnostics.h"
+#include "run_ended.h"
 #include "input/free_format_reader.h"
 
 namespace {
@@ -132,7 +133,7 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
       run_statement(static_cast<int32_t>(i + 2), count, types, outcome.values);
     }
     tolvane::st_close(tolvane::statement(9, DATA_UNIT), DATA_UNIT);
-  } catch (const tolvane::RunEnded& ended) {
+  } catch (const fuzz_support::RunEnded& ended) {
     // The exit path has closed every connection, the console ones included.
     outcome.status = ended.status;
     tolvane::reset_failure_guard();
@@ -150,6 +151,7 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const MemoryFile file;
   static ErrorCapture errors;
+  fuzz_support::end_runs_by_throwing();
   static const bool started = (tolvane::init_units(), true);
   (void)started;
 

@@ -18,6 +18,7 @@
 
 #include "files/connections.h"
 #include "files/diagnostics.h"
+#include "run_ended.h"
 #include "run/run.h"
 
 namespace {
@@ -152,12 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ::dup2(capture, 2);
 
   int status = -1;
+  fuzz_support::end_runs_by_throwing();
   tolvane::reset_failure_guard();
   try {
     tolvane::init_units();
     tolvane::conversion_run();
     tolvane::sys_exit(0);
-  } catch (const tolvane::RunEnded& ended) {
+  } catch (const fuzz_support::RunEnded& ended) {
     status = ended.status;
   }
   const std::string diagnostic = file_bytes(capture);

@@ -1,12 +1,14 @@
 // A growable run of bytes whose growth can fail without throwing, so that each
-// caller reports refused memory with the diagnostic that fits it.
+// caller reports refused memory with the diagnostic that fits it. Its memory
+// comes through the platform seam.
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <utility>
 
 namespace tolvane {
+
+void platform_free(void* block);
 
 struct ByteBuffer {
   char* data = nullptr;
@@ -26,12 +28,12 @@ struct ByteBuffer {
     std::swap(capacity, other.capacity);
     return *this;
   }
-  ~ByteBuffer() { std::free(data); }
+  ~ByteBuffer() { platform_free(data); }
 };
 
 // Makes room for `extra` bytes beyond `size`, at least doubling the capacity
-// when it grows. Returns false, with errno set, when memory is refused; the
-// buffer is then unchanged.
+// when it grows. Returns false when memory is refused (the reason is always
+// ENOMEM); the buffer is then unchanged.
 bool buffer_reserve(ByteBuffer& buffer, std::size_t extra);
 
 // Allocates an empty buffer of `capacity` bytes; false when memory is refused.

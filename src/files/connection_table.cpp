@@ -1,5 +1,6 @@
 #include "connection_table.h"
 
+#include <cerrno>
 #include <csignal>
 #include <new>
 
@@ -13,10 +14,10 @@ namespace {
 
 // The connection table, kept in unit order. One of the two pieces of
 // process-wide state the design has (the other is the failure guard).
-std::vector<std::unique_ptr<Connection>> table;
+ConnectionList table;
 bool has_slot(int32_t unit) { return unit >= 0 && unit < UNIT_SLOTS; }
 
-[[noreturn]] void memory_refused() { os_error("Memory allocation failed"); }
+[[noreturn]] void memory_refused() { os_error("Memory allocation failed", ENOMEM); }
 
 void connect_console(int32_t unit, int fd, const char* name, ConnectionAction action,
                      std::size_t record_buffer) {
@@ -43,7 +44,9 @@ Connection* find_unit(int32_t unit) {
 Connection& add_unit(int32_t unit) {
   auto it = table.begin();
   while (it != table.end() && (*it)->unit_number < unit) ++it;
-  auto c = std::make_unique<Connection>();
+  void* block = platform_allocate(sizeof(Connection));
+  if (block == nullptr) memory_refused();
+  ConnectionHandle c(new (block) Connection());
   c->unit_number = unit;
   Connection& added = **table.insert(it, std::move(c));
   if (has_slot(unit)) unit_slots[unit] = &added;
@@ -60,7 +63,12 @@ void remove_unit(int32_t unit) {
   }
 }
 
-const std::vector<std::unique_ptr<Connection>>& all_units() { return table; }
+const ConnectionList& all_units() { return table; }
+
+void ConnectionDeleter::operator()(Connection* c) const {
+  c->~Connection();
+  platform_free(c);
+}
 
 void init_units() {
   // Memory the standard containers cannot get ends the run like any other
@@ -89,7 +97,9 @@ std::optional<std::string_view> filename_from_unit(int32_t unit) {
 
 void close_units() {
   for (const auto& c : table) {
-    if (c->s && !stream_close(*c->s)) exit_path_error(errno);
+    if (c->s) {
+      if (const int error = stream_close(*c->s); error != 0) exit_path_error(error);
+    }
     c->s.reset();
   }
   table.clear();

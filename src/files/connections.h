@@ -17,6 +17,7 @@
 
 #include "byte_buffer.h"
 #include "diagnostics.h"
+#include "platform.h"
 
 namespace tolvane {
 
@@ -52,7 +53,6 @@ struct UnixStream {
   bool owns_fd = true;       // console descriptors stay open when closed
   bool unbuffered = false;   // a terminal: every record is written at once
   bool special_file = false; // anything but a regular file
-  bool end_seen = false;     // the descriptor has reported its end (or failed)
   bool directory = false;    // the descriptor is a directory's
   int64_t file_length = -1;  // -1 when the file cannot be positioned
   dev_t device = 0;          // the file's identity, for the same-file test,
@@ -63,10 +63,16 @@ struct UnixStream {
   std::size_t pending = 0;   // bytes of `buffer` not yet written
 };
 
+// Streams live in memory from the platform seam.
+struct StreamDeleter {
+  void operator()(UnixStream* s) const;
+};
+using StreamHandle = std::unique_ptr<UnixStream, StreamDeleter>;
+
 struct Connection {
   int32_t unit_number = 0;
-  std::unique_ptr<UnixStream> s;  // absent until an open succeeds
-  std::string file;               // the name as the open passed it
+  StreamHandle s;                 // absent until an open succeeds
+  OwnedText file;                 // the name as the open passed it
   ConnectionStatus status = STATUS_OLD;
   ConnectionAction action = ACTION_READ;
   EndFileState endfile = NO_ENDFILE;
@@ -147,7 +153,8 @@ inline void record_emit(const StatementContext& ctx, Connection& c) {
 }
 
 // Refills the read buffer of a stream. Returns the bytes now available, 0 at
-// the end of the data or when the platform refuses the read.
-std::size_t stream_fill(UnixStream& s);
+// the end of the data; a read the platform refuses ends the run with the
+// reading statement's diagnostic and the platform's text.
+std::size_t stream_fill(const StatementContext& ctx, UnixStream& s);
 
 }  // namespace tolvane

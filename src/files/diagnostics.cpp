@@ -1,8 +1,5 @@
 #include "diagnostics.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +8,7 @@
 #include <string_view>
 
 #include "connections.h"
+#include "platform.h"
 
 namespace tolvane {
 namespace {
@@ -21,19 +19,18 @@ bool failure_active = false;
 bool exit_running = false;
 // Status forced by a failure met in the exit path of a completed run.
 int exit_status_override = 0;
+// How the exit path ends the process; null for the normal exit.
+FailureHook failure_hook = nullptr;
 
 constexpr std::size_t DIAGNOSTIC_BUFFER = 2048;
 
 // Diagnostics bypass every stream buffer; a failed write cannot be reported.
 void write_stderr(const char* text, std::size_t length) {
   while (length > 0) {
-    const ssize_t written = ::write(STDERR_FILENO, text, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    text += written;
-    length -= static_cast<std::size_t>(written);
+    const CallResult written = platform_write(2, text, length);
+    if (written.value <= 0) return;
+    text += written.value;
+    length -= static_cast<std::size_t>(written.value);
   }
 }
 
@@ -86,8 +83,8 @@ void show_locus(const StatementContext& ctx) {
               ctx.unit, static_cast<int>(name->size()), name->data());
 }
 
-void generate_error(const StatementContext& ctx, LibError kind, const char* message) {
-  const int errnum = errno;  // before anything else can disturb it
+void generate_error(const StatementContext& ctx, LibError kind, const char* message,
+                    int errnum) {
   recursion_check();
   if (message == nullptr) message = translate_error(kind);
   if (message == nullptr) message = std::strerror(errnum);
@@ -96,8 +93,7 @@ void generate_error(const StatementContext& ctx, LibError kind, const char* mess
   sys_exit(2);
 }
 
-void os_error(const char* message) {
-  const int errnum = errno;
+void os_error(const char* message, int errnum) {
   recursion_check();
   write_piece("Operating system error: %s\n%s\n", std::strerror(errnum), message);
   sys_exit(1);
@@ -122,19 +118,16 @@ void sys_exit(int status) {
     close_units();
   }
   if (exit_status_override != 0 && status == 0) status = exit_status_override;
-#ifdef TOLVANE_FAILURE_THROWS
-  throw RunEnded{status};
-#else
+  if (failure_hook != nullptr) failure_hook(status);
   std::exit(status);
-#endif
 }
 
-#ifdef TOLVANE_FAILURE_THROWS
+void set_failure_hook(FailureHook hook) { failure_hook = hook; }
+
 void reset_failure_guard() {
   failure_active = false;
   exit_running = false;
   exit_status_override = 0;
 }
-#endif
 
 }  // namespace tolvane

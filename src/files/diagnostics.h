@@ -12,7 +12,7 @@ namespace tolvane {
 // Kinds of failure a statement can meet.
 enum LibError {
   LIBERROR_END,           // "End of file"
-  LIBERROR_OS,            // the platform's text for errno
+  LIBERROR_OS,            // the platform's text for an error number
   LIBERROR_ALREADY_OPEN,  // "File already opened in another unit"
   LIBERROR_READ_VALUE,    // always with the reader's own text
 };
@@ -34,13 +34,15 @@ inline constexpr StatementContext statement(int32_t line, int32_t unit) {
 }
 
 // Ends the run for a failing statement: locus line, message line, status 2.
-// A null message means the kind's default text (errno's text for LIBERROR_OS).
+// A null message means the kind's default text; for LIBERROR_OS that is the
+// platform's text for `errnum`, the error number the failed call gave.
 [[noreturn]] void generate_error(const StatementContext& ctx, LibError kind,
-                                 const char* message);
+                                 const char* message, int errnum = 0);
 
-// Ends the run when memory is refused: "Operating system error: <errno text>"
-// and the message on the next line, no locus, status 1.
-[[noreturn]] void os_error(const char* message);
+// Ends the run when memory is refused: "Operating system error: " with the
+// platform's text for `errnum`, the message on the next line, no locus,
+// status 1.
+[[noreturn]] void os_error(const char* message, int errnum);
 
 // Ends the run for a failure that belongs to no statement: the message line
 // alone, status 2.
@@ -60,15 +62,17 @@ const char* translate_error(LibError kind);
 // call marks a failure as being reported, any later one exits with status 4.
 void recursion_check();
 
-#ifdef TOLVANE_FAILURE_THROWS
-// Fuzzing builds run many inputs in one process: there the exit path closes
-// the connections and throws this instead of ending the process.
-struct RunEnded {
-  int status;
-};
-// Clears the failure guard and the exit path's state for the next input.
+// How the exit path ends the process once every connection is closed. The
+// tool leaves the default, the normal exit with its status; a program that
+// runs the conversion many times in one process (a fuzz target, a test)
+// installs a hook that throws or ends a child process instead. A hook that
+// returns falls back to the normal exit.
+using FailureHook = void (*)(int status);
+void set_failure_hook(FailureHook hook);
+
+// Clears the failure guard and the exit path's state, for a program that
+// starts a new run in the same process after one has ended.
 void reset_failure_guard();
-#endif
 
 // For the exit path of a run that had no failure so far: a write or close
 // refused while connections are closed is reported once, as a message line

@@ -1,11 +1,10 @@
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "connection_table.h"
+#include "platform.h"
 #include "unix_stream.h"
 
 namespace tolvane {
@@ -19,9 +18,11 @@ struct FileIdentity {
   }
 };
 
-std::optional<FileIdentity> identity_of_path(const std::string& path) {
+// Nothing for a name that names no existing file (one holding a NUL byte
+// included), which is then never the same as anything.
+std::optional<FileIdentity> identity_of_path(std::string_view path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (platform_stat(path, info) != 0) return std::nullopt;
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
@@ -50,8 +51,7 @@ bool is_console_unit(int32_t unit) {
   } else if (errnum == EISDIR) {
     std::snprintf(message, sizeof message, "'%.*s' is a directory", length, name.data());
   } else {
-    errno = errnum;
-    generate_error(ctx, LIBERROR_OS, nullptr);
+    generate_error(ctx, LIBERROR_OS, nullptr, errnum);
   }
   generate_error(ctx, LIBERROR_OS, message);
 }
@@ -62,19 +62,16 @@ bool is_console_unit(int32_t unit) {
 bool already_open(const StatementContext& ctx, Connection& c,
                   const std::optional<FileIdentity>& wanted) {
   if (wanted && wanted == identity_of(*c.s)) return true;
-  const bool closed = stream_close(*c.s);
+  const int error = stream_close(*c.s);
   c.s.reset();
-  if (!closed) generate_error(ctx, LIBERROR_OS, "Error closing file in OPEN statement");
+  if (error != 0) generate_error(ctx, LIBERROR_OS, "Error closing file in OPEN statement");
   c.file.clear();
   return false;
 }
 
 void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
-              const std::string& path, const std::optional<FileIdentity>& wanted,
+              std::string_view path, const std::optional<FileIdentity>& wanted,
               ConnectionStatus status, ConnectionAction action) {
-  // A name with a NUL byte would open a different, shorter name.
-  if (path.find('\0') != std::string::npos) open_failure(ctx, EINVAL, path, status);
-
   if (wanted) {
     for (const auto& other : all_units()) {
       if (other.get() == &c || !other->s || is_console_unit(other->unit_number)) continue;
@@ -84,16 +81,15 @@ void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
 
   int flags = O_CLOEXEC | (action == ACTION_READ ? O_RDONLY : O_WRONLY);
   if (status == STATUS_REPLACE) flags |= O_CREAT | O_TRUNC;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags, 0600);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) open_failure(ctx, errno, path, status);
+  // A name holding a NUL byte is refused by the seam (EINVAL), not cut short.
+  const CallResult opened = platform_open(path, flags, 0600);
+  if (opened.error != 0) open_failure(ctx, opened.error, path, status);
+  const int fd = static_cast<int>(opened.value);
 
-  std::unique_ptr<UnixStream> stream = stream_from_fd(fd, true, false);
+  StreamHandle stream = stream_from_fd(fd, true, false);
   // A directory opens for reading here; say so now rather than at the first read.
   if (stream->directory) {
-    ::close(fd);
+    (void)platform_close(fd);
     open_failure(ctx, EISDIR, path, status);
   }
 
@@ -103,7 +99,7 @@ void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
   c.action = action;
   c.endfile = c.s->file_length == 0 ? AT_ENDFILE : NO_ENDFILE;
   c.recl = RECL_FILE;
-  if (!buffer_init(c.fbuf, 512)) os_error("Memory allocation failed");
+  if (!buffer_init(c.fbuf, 512)) os_error("Memory allocation failed", ENOMEM);
 }
 
 }  // namespace
@@ -112,7 +108,7 @@ void st_open(const StatementContext& ctx, int32_t unit, std::string_view name,
              ConnectionStatus status, ConnectionAction action) {
   Connection* c = find_unit(unit);
   if (c == nullptr) c = &add_unit(unit);
-  const std::string path(without_trailing_blanks(name));
+  const std::string_view path = without_trailing_blanks(name);
   const std::optional<FileIdentity> wanted = identity_of_path(path);
   if (c->s && already_open(ctx, *c, wanted)) return;
   new_unit(ctx, *c, name, path, wanted, status, action);
@@ -122,9 +118,9 @@ void st_close(const StatementContext& ctx, int32_t unit) {
   Connection* c = find_unit(unit);
   if (c == nullptr) return;
   if (c->s) {
-    const bool closed = stream_close(*c->s);
+    const int error = stream_close(*c->s);
     c->s.reset();
-    if (!closed) generate_error(ctx, LIBERROR_OS, nullptr);
+    if (error != 0) generate_error(ctx, LIBERROR_OS, nullptr, error);
   }
   remove_unit(unit);
 }

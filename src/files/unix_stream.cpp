@@ -1,41 +1,42 @@
 #include "unix_stream.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <new>
+
+#include "platform.h"
 
 namespace tolvane {
 namespace {
 
-// Repeats the platform's write until every byte is taken, restarting after an
-// interrupted call.
-bool write_all(int fd, const char* data, std::size_t length) {
+// Repeats the platform's write until every byte is taken; the seam restarts
+// an interrupted call.
+int write_all(int fd, const char* data, std::size_t length) {
   while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {
-      errno = EIO;
-      return false;
-    }
-    data += written;
-    length -= static_cast<std::size_t>(written);
+    const CallResult written = platform_write(fd, data, length);
+    if (written.error != 0) return written.error;
+    if (written.value == 0) return EIO;
+    data += written.value;
+    length -= static_cast<std::size_t>(written.value);
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
 
-std::unique_ptr<UnixStream> stream_from_fd(int fd, bool owns_fd, bool console) {
-  auto s = std::make_unique<UnixStream>();
+void StreamDeleter::operator()(UnixStream* s) const {
+  s->~UnixStream();
+  platform_free(s);
+}
+
+StreamHandle stream_from_fd(int fd, bool owns_fd, bool console) {
+  void* block = platform_allocate(sizeof(UnixStream));
+  if (block == nullptr) os_error("Memory allocation failed", ENOMEM);
+  StreamHandle s(new (block) UnixStream());
   s->fd = fd;
   s->owns_fd = owns_fd;
   struct stat info {};
-  const bool known = ::fstat(fd, &info) == 0;
+  const bool known = platform_fstat(fd, info) == 0;
   if (known) {
     s->device = info.st_dev;
     s->inode = info.st_ino;
@@ -45,59 +46,54 @@ std::unique_ptr<UnixStream> stream_from_fd(int fd, bool owns_fd, bool console) {
     s->file_length = static_cast<int64_t>(info.st_size);  // never a terminal
   } else {
     s->special_file = true;
-    s->unbuffered = ::isatty(fd) == 1;
+    s->unbuffered = platform_isatty(fd);
   }
   if (!buffer_init(s->buffer, console ? BUFFER_SIZE : FILE_BUFFER_SIZE)) {
-    os_error("Memory allocation failed");
+    os_error("Memory allocation failed", ENOMEM);
   }
   return s;
 }
 
-bool stream_flush(UnixStream& s) {
+int stream_flush(UnixStream& s) {
   const std::size_t pending = s.pending;
   s.pending = 0;
   return write_all(s.fd, s.buffer.data, pending);
 }
 
-bool stream_write(UnixStream& s, const char* data, std::size_t length) {
+int stream_write(UnixStream& s, const char* data, std::size_t length) {
   if (s.unbuffered) return write_all(s.fd, data, length);
   const std::size_t capacity = s.buffer.capacity;
-  if (length > capacity - s.pending && !stream_flush(s)) return false;
+  if (length > capacity - s.pending) {
+    if (const int error = stream_flush(s); error != 0) return error;
+  }
   if (length > capacity) return write_all(s.fd, data, length);
   std::memcpy(s.buffer.data + s.pending, data, length);
   s.pending += length;
-  return true;
+  return 0;
 }
 
-bool stream_close(UnixStream& s) {
-  bool ok = stream_flush(s);
-  int errnum = ok ? 0 : errno;
+int stream_close(UnixStream& s) {
+  int error = stream_flush(s);
   if (s.owns_fd && s.fd >= 0) {
-    // A failed close has still released the descriptor on this platform.
-    if (::close(s.fd) != 0 && ok) {
-      ok = false;
-      errnum = errno;
-    }
+    // The descriptor is released whatever close reports; the first failure
+    // is the one reported.
+    const int close_error = platform_close(s.fd);
+    if (error == 0) error = close_error;
   }
   s.fd = -1;
-  if (!ok) errno = errnum;
-  return ok;
+  return error;
 }
 
-std::size_t stream_fill(UnixStream& s) {
+// Every fill asks the descriptor again: a terminal gives more input after an
+// end of data, a regular file at its end gives nothing again. A read the
+// platform refuses is never taken for the end of the data.
+std::size_t stream_fill(const StatementContext& ctx, UnixStream& s) {
   s.read_pos = 0;
   s.read_end = 0;
-  if (s.end_seen) return 0;
-  for (;;) {
-    const ssize_t got = ::read(s.fd, s.buffer.data, s.buffer.capacity);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      s.end_seen = true;
-      return 0;
-    }
-    s.read_end = static_cast<std::size_t>(got);
-    return s.read_end;
-  }
+  const CallResult got = platform_read(s.fd, s.buffer.data, s.buffer.capacity);
+  if (got.error != 0) generate_error(ctx, LIBERROR_OS, nullptr, got.error);
+  s.read_end = static_cast<std::size_t>(got.value);
+  return s.read_end;
 }
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #include "scanner.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace tolvane {
@@ -8,7 +9,7 @@ namespace tolvane {
 // refill) is LF, the pair is one line end. A CR last in the data stays a CR.
 int pair_cr(ReadStatement& st) {
   UnixStream& s = *st.stream;
-  if (s.read_pos == s.read_end && stream_fill(s) == 0) return '\r';
+  if (s.read_pos == s.read_end && stream_fill(st.ctx, s) == 0) return '\r';
   if (s.buffer.data[s.read_pos] == '\n') {
     ++s.read_pos;
     return '\n';
@@ -21,7 +22,7 @@ int pair_cr(ReadStatement& st) {
 // second time the statement fails.
 int next_char_refill(ReadStatement& st) {
   UnixStream& s = *st.stream;
-  if (stream_fill(s) == 0) {
+  if (stream_fill(st.ctx, s) == 0) {
     if (st.conn->endfile == AT_ENDFILE) generate_error(st.ctx, LIBERROR_END, nullptr);
     st.conn->endfile = AT_ENDFILE;
     return '\n';
@@ -92,7 +93,7 @@ void eat_line(ReadStatement& st) {
   }
   UnixStream& s = *st.stream;
   for (;;) {
-    if (s.read_pos == s.read_end && stream_fill(s) == 0) {
+    if (s.read_pos == s.read_end && stream_fill(st.ctx, s) == 0) {
       st.conn->endfile = AT_ENDFILE;
       generate_error(st.ctx, LIBERROR_END, nullptr);
     }
@@ -109,7 +110,9 @@ void eat_line(ReadStatement& st) {
 
 void grow_saved(ReadStatement& st, std::size_t extra) {
   st.saved_string->size = st.saved_used;
-  if (!buffer_reserve(*st.saved_string, extra)) generate_error(st.ctx, LIBERROR_OS, nullptr);
+  if (!buffer_reserve(*st.saved_string, extra)) {
+    generate_error(st.ctx, LIBERROR_OS, nullptr, ENOMEM);
+  }
 }
 
 void push_chars(ReadStatement& st, const unsigned char* p, std::size_t n) {

@@ -1,7 +1,7 @@
-#include <string>
 #include <string_view>
 
 #include "../files/connections.h"
+#include "../files/platform.h"
 #include "../output/output.h"
 #include "output_set.h"
 #include "run.h"
@@ -16,10 +16,10 @@ std::string_view whole(const TextField& field) { return {field.data(), field.siz
 
 // The field without its trailing blanks (other characters, tabs included, stay),
 // as a copy of its own for the statement that uses it.
-std::string trimmed(const TextField& field) {
+OwnedText trimmed(const TextField& field) {
   std::string_view text = whole(field);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
+  return OwnedText(text);
 }
 
 TextField ask_station_list_name() {

@@ -1,5 +1,6 @@
 #include "station_table.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -20,8 +21,8 @@ std::size_t column_bytes(int32_t count, std::size_t row_bytes) {
 
 // A request of 0 bytes is raised to 1 so that it never fails for want of size.
 void* allocate_column(std::size_t bytes) {
-  void* block = std::malloc(bytes == 0 ? 1 : bytes);
-  if (block == nullptr) os_error("Out of memory");
+  void* block = platform_allocate(bytes == 0 ? 1 : bytes);
+  if (block == nullptr) os_error("Out of memory", ENOMEM);
   return block;
 }
 

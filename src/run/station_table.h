@@ -3,15 +3,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
+#include "../files/platform.h"
 #include "../input/free_format_reader.h"
 
 namespace tolvane {
 
+// Columns live in memory from the platform seam.
 struct FreeDeleter {
-  void operator()(void* block) const { std::free(block); }
+  void operator()(void* block) const { platform_free(block); }
 };
 
 struct StationTable {

@@ -102,6 +102,18 @@ TEST(Failures, AMissingDataFileShowsAnEmptyNameThoughTheUnitHadOne) {
               WATLEV_HEADER + STATION_A + WATLEV_A + STATION_A});
 }
 
+TEST(Failures, ANameHoldingANulByteIsNeverTheOpenFile) {
+  // Cut at the NUL the name would be "a", the file unit 11 is reading; it
+  // names no file, so the unit is reconnected and the open refused.
+  const std::string name = std::string("a") + '\0' + "x";
+  expect_run({{{"list", "2\nh\nA 1 1 a\nA 1 1 '" + name + "'\n"},
+               {"a", "1\nh\n" + RECORD_A + "1\nh\n" + RECORD_A}},
+              "list\n"},
+             {PROMPT + PROGRESS_A1 + PROGRESS_A2, failure(51, 11, "", "Invalid argument"), 2,
+              HS_HEADER + STATION_A + HS_A + STATION_A, TP_HEADER + STATION_A + TP_A + STATION_A,
+              WATLEV_HEADER + STATION_A + WATLEV_A + STATION_A});
+}
+
 TEST(Failures, AnOutputFileCannotBeReadAsStationData) {
   for (const std::string& name : {HS, "./" + TP, WATLEV + "   "}) {
     SCOPED_TRACE(name);

@@ -38,7 +38,7 @@ std::map<std::string, std::string> many_stations(int count) {
 }
 
 std::string station_line(int i) {
-  char id[8];
+  char id[16];  // room for any int, so the format can never be cut short
   std::snprintf(id, sizeof id, "S%03d", i);
   return " " + std::string(id) + "   1.0000000000000000        1.0000000000000000     \r\n";
 }

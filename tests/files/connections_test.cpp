@@ -37,7 +37,7 @@ std::string remaining_bytes(Connection& c) {
   UnixStream& s = *c.s;
   std::string bytes(s.buffer.data + s.read_pos, s.read_end - s.read_pos);
   s.read_pos = s.read_end;
-  while (stream_fill(s) > 0) bytes.append(s.buffer.data, s.read_end), s.read_pos = s.read_end;
+  while (stream_fill(statement(1, c.unit_number), s) > 0) bytes.append(s.buffer.data, s.read_end), s.read_pos = s.read_end;
   return bytes;
 }
 
@@ -60,7 +60,7 @@ TEST_F(Connections, OpenKeepsTheNameAsPassedAndShowsItTrimmed) {
   write_file(dir / "list.txt", "3\n");
   const std::string padded = dir / "list.txt" + std::string(20, ' ');
   st_open(statement(19, 20), 20, padded, STATUS_OLD, ACTION_READ);
-  EXPECT_EQ(find_unit(20)->file, padded);
+  EXPECT_EQ(std::string_view(find_unit(20)->file), padded);
   EXPECT_EQ(filename_from_unit(20), dir / "list.txt");
   EXPECT_EQ(find_unit(20)->endfile, NO_ENDFILE);
   EXPECT_EQ(remaining_bytes(*find_unit(20)), "3\n");
@@ -105,7 +105,7 @@ TEST_F(Connections, ReconnectingToTheSameFileKeepsThePosition) {
   ASSERT_EQ(::link((dir / "a").c_str(), (dir / "a-link").c_str()), 0);
   st_open(statement(51, 11), 11, dir / "a", STATUS_OLD, ACTION_READ);
   UnixStream* const stream = find_unit(11)->s.get();
-  ASSERT_GT(stream_fill(*stream), 0u);
+  ASSERT_GT(stream_fill(statement(51, 11), *stream), 0u);
   stream->read_pos = 12;  // "first block\n" consumed
 
   // The same file under another name: the unit stands where it stood.

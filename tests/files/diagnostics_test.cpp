@@ -67,13 +67,13 @@ TEST_F(Diagnostics, EachKindHasItsText) {
                              "Bad integer for item 1 in list input"),
               ::testing::ExitedWithCode(2),
               exactly(locus + "tolvane runtime error: Bad integer for item 1 in list input\n"));
-  EXPECT_EXIT((errno = ENOSPC, generate_error(statement(16, 5), LIBERROR_OS, nullptr)),
+  EXPECT_EXIT(generate_error(statement(16, 5), LIBERROR_OS, nullptr, ENOSPC),
               ::testing::ExitedWithCode(2),
               exactly(locus + "tolvane runtime error: No space left on device\n"));
 }
 
 TEST_F(Diagnostics, MemoryFailureIsTwoLinesWithStatusOne) {
-  EXPECT_EXIT((errno = ENOMEM, os_error("Out of memory")), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(os_error("Out of memory", ENOMEM), ::testing::ExitedWithCode(1),
               exactly("Operating system error: Cannot allocate memory\nOut of memory\n"));
 }
 
