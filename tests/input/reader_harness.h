@@ -127,10 +127,10 @@ class ReaderTest : public ::testing::Test {
 
   void open_data(const std::string& bytes) {
     write_file(path, bytes);
-    tolvane::st_open(tolvane::statement(1, 11), 11, path, tolvane::STATUS_OLD,
+    tolvane::open_unit(tolvane::statement(1, 11), 11, path, tolvane::STATUS_OLD,
                      tolvane::ACTION_READ);
   }
-  void close_data() { tolvane::st_close(tolvane::statement(1, 11), 11); }
+  void close_data() { tolvane::close_unit(tolvane::statement(1, 11), 11); }
 
   // Statements numbered 1, 2, ... over `bytes`, each given by its target letters.
   std::vector<Statement> read(const std::string& bytes, const std::vector<std::string>& statements) {
