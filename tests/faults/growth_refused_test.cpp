@@ -18,8 +18,7 @@ using namespace tolvane;
 const FaultPlan NEXT_ALLOCATION_REFUSED = {{CALL_ALLOCATE, "", 1, 0, ENOMEM}};
 
 std::string refused(int line, int unit, const std::string& file) {
-  return "At line " + std::to_string(line) + " of file tolvane (unit = " + std::to_string(unit) +
-         ", file = '" + file + "')\ntolvane runtime error: Cannot allocate memory\n";
+  return tolvane_test::failure(line, unit, file, "Cannot allocate memory");
 }
 
 class GrowthRefused : public ::testing::Test {

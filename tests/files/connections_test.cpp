@@ -7,33 +7,20 @@
 #include "files/connections.h"
 #include "files/test_interface.h"
 #include "test_support.h"
+#include "units_fixture.h"
 
 namespace tolvane {
 namespace {
 
 using tolvane_test::exactly;
+using tolvane_test::failure;
 using tolvane_test::TempDir;
 using tolvane_test::write_file;
 using tolvane_test::read_file;
 using files_test_interface::stream_fill;
 using files_test_interface::UnixStream;
 
-class Connections : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::testing::FLAGS_gtest_death_test_style = "fast";
-    init_units();
-  }
-  // The parent keeps what a dying child wrote into buffers; drop it, so that a
-  // refused write is not met again here and taken for a failure of this run.
-  void TearDown() override {
-    for (const int32_t unit : {11, 20, 21, 22, 23}) {
-      if (Connection* c = find_unit(unit); c != nullptr) files_test_interface::drop_pending_output(*c);
-    }
-    close_units();
-  }
-  TempDir dir;
-};
+using Connections = UnitsTest;
 
 // Everything a reading stream will deliver from now on, draining it.
 std::string remaining_bytes(Connection& c) {
@@ -42,12 +29,6 @@ std::string remaining_bytes(Connection& c) {
   s.read_pos = s.read_end;
   while (stream_fill(statement(1, c.unit_number), s) > 0) bytes.append(s.buffer.data, s.read_end), s.read_pos = s.read_end;
   return bytes;
-}
-
-std::string locus_and_message(int line, int unit, const std::string& file,
-                              const std::string& message) {
-  return "At line " + std::to_string(line) + " of file tolvane (unit = " + std::to_string(unit) +
-         ", file = '" + file + "')\ntolvane runtime error: " + message + "\n";
 }
 
 TEST_F(Connections, ConsoleUnitsExistFromStartUp) {
@@ -154,14 +135,14 @@ TEST_F(Connections, EveryOpenRefusalHasItsMessageAndAnEmptyFileName) {
     if (const auto at = message.find("NAME"); at != std::string::npos) message.replace(at, 4, name);
     const ConnectionAction action = f.status == STATUS_OLD ? ACTION_READ : ACTION_WRITE;
     EXPECT_EXIT(open_unit(statement(19, 20), 20, name + "   ", f.status, action),
-                ::testing::ExitedWithCode(2), exactly(locus_and_message(19, 20, "", message)));
+                ::testing::ExitedWithCode(2), exactly(failure(19, 20, "", message)));
   }
 }
 
 TEST_F(Connections, AnEmptyNameIsRefusedByThePlatform) {
   EXPECT_EXIT(open_unit(statement(19, 20), 20, std::string(120, ' '), STATUS_OLD, ACTION_READ),
               ::testing::ExitedWithCode(2),
-              exactly(locus_and_message(19, 20, "", "File '' does not exist")));
+              exactly(failure(19, 20, "", "File '' does not exist")));
 }
 
 TEST_F(Connections, ANameWithANulByteIsRefusedRatherThanCutShort) {
@@ -170,7 +151,7 @@ TEST_F(Connections, ANameWithANulByteIsRefusedRatherThanCutShort) {
   const std::string name = dir / "list" + std::string(1, '\0') + "tail";
   EXPECT_EXIT(open_unit(statement(19, 20), 20, name, STATUS_OLD, ACTION_READ),
               ::testing::ExitedWithCode(2),
-              exactly(locus_and_message(19, 20, "", "Invalid argument")));
+              exactly(failure(19, 20, "", "Invalid argument")));
 }
 
 TEST_F(Connections, AnUnreadableFileIsPermissionDenied) {
@@ -180,7 +161,7 @@ TEST_F(Connections, AnUnreadableFileIsPermissionDenied) {
   const std::string name = dir / "secret";
   EXPECT_EXIT(open_unit(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ),
               ::testing::ExitedWithCode(2),
-              exactly(locus_and_message(51, 11, "",
+              exactly(failure(51, 11, "",
                                         "Permission denied trying to open file '" + name + "'")));
 }
 
@@ -196,7 +177,7 @@ TEST_F(Connections, AFileConnectedToAnotherUnitIsRefusedUnderAnyName) {
     SCOPED_TRACE(name);
     EXPECT_EXIT(open_unit(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ),
                 ::testing::ExitedWithCode(2),
-                exactly(locus_and_message(51, 11, "", "File already opened in another unit")));
+                exactly(failure(51, 11, "", "File already opened in another unit")));
   }
   ASSERT_EQ(::chdir(cwd), 0);
 }
@@ -221,7 +202,7 @@ TEST_F(Connections, AWriteRefusedAtCloseEndsTheRunWithTheCloseStatement) {
   std::memcpy(record_extend(statement(32, 21), c, 3), "x\r\n", 3);
   record_emit(statement(32, 21), c);
   EXPECT_EXIT(close_unit(statement(62, 21), 21), ::testing::ExitedWithCode(2),
-              exactly(locus_and_message(62, 21, "/dev/full", "No space left on device")));
+              exactly(failure(62, 21, "/dev/full", "No space left on device")));
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "files/connections.h"
-#include "files/test_interface.h"
 #include "files/diagnostics.h"
 #include "test_support.h"
+#include "units_fixture.h"
 
 namespace tolvane {
 namespace {
@@ -16,22 +16,7 @@ using tolvane_test::exactly;
 using tolvane_test::read_file;
 using tolvane_test::TempDir;
 
-class Diagnostics : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::testing::FLAGS_gtest_death_test_style = "fast";
-    init_units();
-  }
-  // The parent keeps what a dying child wrote into buffers; drop it, so that a
-  // refused write is not met again here and taken for a failure of this run.
-  void TearDown() override {
-    for (const int32_t unit : {11, 20, 21, 22, 23}) {
-      if (Connection* c = find_unit(unit); c != nullptr) files_test_interface::drop_pending_output(*c);
-    }
-    close_units();
-  }
-  TempDir dir;
-};
+using Diagnostics = UnitsTest;
 
 void emit(int32_t line, int32_t unit, const std::string& text) {
   Connection& c = *find_unit(unit);

@@ -147,8 +147,7 @@ class ReaderTest : public ::testing::Test {
 
   // The whole diagnostic of statement `number` failing with `message`.
   std::string diagnostic(int32_t number, const std::string& message) const {
-    return "At line " + std::to_string(number) + " of file tolvane (unit = 11, file = '" + path +
-           "')\ntolvane runtime error: " + message + "\n";
+    return tolvane_test::failure(number, 11, path, message);
   }
 };
 
