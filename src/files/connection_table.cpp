@@ -93,9 +93,7 @@ Connection& detail::connection_for_slow(const StatementContext& ctx) {
 std::optional<std::string_view> filename_from_unit(int32_t unit) {
   const Connection* c = find_unit(unit);
   if (c == nullptr) return std::nullopt;
-  std::string_view name = c->file;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
+  return without_trailing_blanks(c->file);
 }
 
 void close_units() {

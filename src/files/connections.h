@@ -108,6 +108,13 @@ inline Connection& connection_for(const StatementContext& ctx) {
   return detail::connection_for_slow(ctx);
 }
 
+// Text fields are blank-padded: their trailing blanks are no part of a name
+// (other characters, tabs included, are).
+inline std::string_view without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 // The open statement: connects `unit` to the file `name` (trailing blanks are
 // not part of it), or reconnects it under the same-file rule.
 void open_unit(const StatementContext& ctx, int32_t unit, std::string_view name,

@@ -34,11 +34,6 @@ std::optional<FileIdentity> identity_of_path(std::string_view path) {
 // The identity a stream took when it was made.
 FileIdentity identity_of(const UnixStream& s) { return FileIdentity{s.device, s.inode}; }
 
-std::string_view without_trailing_blanks(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
-}
-
 bool is_console_unit(int32_t unit) {
   return unit == UNIT_STDIN || unit == UNIT_STDOUT || unit == UNIT_STDERR;
 }

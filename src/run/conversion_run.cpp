@@ -14,13 +14,9 @@ namespace {
 
 std::string_view whole(const TextField& field) { return {field.data(), field.size()}; }
 
-// The field without its trailing blanks (other characters, tabs included, stay),
-// as a copy of its own for the statement that uses it.
-OwnedText trimmed(const TextField& field) {
-  std::string_view text = whole(field);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return OwnedText(text);
-}
+// The field without its trailing blanks, as a copy of its own for the
+// statement that uses it.
+OwnedText trimmed(const TextField& field) { return OwnedText(without_trailing_blanks(whole(field))); }
 
 TextField ask_station_list_name() {
   WriteStatement prompt = begin_write(STEP_PROMPT.unit, STEP_PROMPT.statement);
