@@ -1,6 +1,6 @@
 #include "value_readers.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 namespace {
 
 // Unquoted text from `c` on: every character up to the separator that ends it.
@@ -96,4 +96,4 @@ void read_character(ReadStatement& st) {
   }
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

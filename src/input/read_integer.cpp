@@ -3,7 +3,7 @@
 #include "plain_values.h"
 #include "value_readers.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 namespace {
 
 [[noreturn]] void bad_integer(const ReadStatement& st) {
@@ -121,8 +121,8 @@ void read_integer_general(ReadStatement& st) {
 
 }  // namespace
 
-void detail::read_integer(ReadStatement& st) {
+void read_integer(ReadStatement& st) {
   if (!read_integer_fast(st)) read_integer_general(st);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

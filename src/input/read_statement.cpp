@@ -4,6 +4,9 @@
 #include "value_readers.h"
 
 namespace tolvane {
+
+// The statement driver is built from the reader's internals.
+using namespace detail;
 namespace {
 
 const char* type_name(ValueKind type) {

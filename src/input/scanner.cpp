@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tolvane {
+namespace tolvane::detail {
 
 // A CR has just been taken: if the next byte (possibly the first of the next
 // refill) is LF, the pair is one line end. A CR last in the data stays a CR.
 int pair_cr(ReadStatement& st) {
-  detail::UnixStream& s = *st.stream;
-  if (s.read_pos == s.read_end && detail::stream_fill(st.ctx, s) == 0) return '\r';
+  UnixStream& s = *st.stream;
+  if (s.read_pos == s.read_end && stream_fill(st.ctx, s) == 0) return '\r';
   if (s.buffer.data[s.read_pos] == '\n') {
     ++s.read_pos;
     return '\n';
@@ -21,8 +21,8 @@ int pair_cr(ReadStatement& st) {
 // end stands in for it, so a last line without LF reads like any other; the
 // second time the statement fails.
 int next_char_refill(ReadStatement& st) {
-  detail::UnixStream& s = *st.stream;
-  if (detail::stream_fill(st.ctx, s) == 0) {
+  UnixStream& s = *st.stream;
+  if (stream_fill(st.ctx, s) == 0) {
     if (st.conn->end_of_data == END_OF_DATA_MET) fail_statement(st.ctx, FAILURE_END_OF_FILE, nullptr);
     st.conn->end_of_data = END_OF_DATA_MET;
     return '\n';
@@ -91,9 +91,9 @@ void eat_line(ReadStatement& st) {
     st.at_eol = true;
     return;
   }
-  detail::UnixStream& s = *st.stream;
+  UnixStream& s = *st.stream;
   for (;;) {
-    if (s.read_pos == s.read_end && detail::stream_fill(st.ctx, s) == 0) {
+    if (s.read_pos == s.read_end && stream_fill(st.ctx, s) == 0) {
       st.conn->end_of_data = END_OF_DATA_MET;
       fail_statement(st.ctx, FAILURE_END_OF_FILE, nullptr);
     }
@@ -121,4 +121,4 @@ void push_chars(ReadStatement& st, const unsigned char* p, std::size_t n) {
   st.value_length += n;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

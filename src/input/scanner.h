@@ -10,7 +10,7 @@
 
 #include "read_statement.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 
 inline constexpr int NO_CHAR = -1;
 
@@ -50,7 +50,7 @@ inline int next_char(ReadStatement& st) {
     c = st.last_char;
     st.last_char = NO_CHAR;
   } else {
-    detail::UnixStream& s = *st.stream;
+    UnixStream& s = *st.stream;
     if (s.read_pos < s.read_end) {
       c = static_cast<unsigned char>(s.buffer.data[s.read_pos++]);
       if (c == '\r') c = pair_cr(st);
@@ -114,4 +114,4 @@ inline void push_char(ReadStatement& st, int c) {
 void push_chars(ReadStatement& st, const unsigned char* p, std::size_t n);
 inline void clear_value_buffer(ReadStatement& st) { st.value_length = 0; }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

@@ -13,7 +13,7 @@ namespace tolvane {
 // A 4-byte integer target.
 inline void read_item(ReadStatement& st, int32_t& target) {
   if (detail::nothing_before_value(st)) {
-    const BufferView bytes = unread_bytes(st);
+    const detail::BufferView bytes = detail::unread_bytes(st);
     int32_t value;
     if (const unsigned char* separator = detail::plain_integer(bytes.begin, bytes.end, value)) {
       detail::plain_item(st, VALUE_INTEGER);
@@ -29,7 +29,7 @@ inline void read_item(ReadStatement& st, int32_t& target) {
 // A binary64 real target.
 inline void read_item(ReadStatement& st, double& target) {
   if (detail::nothing_before_value(st)) {
-    const BufferView bytes = unread_bytes(st);
+    const detail::BufferView bytes = detail::unread_bytes(st);
     double value;
     if (const unsigned char* separator = detail::plain_real(bytes.begin, bytes.end, value)) {
       detail::plain_item(st, VALUE_REAL);
@@ -71,7 +71,7 @@ inline void read_item(ReadStatement& st, TextField& target) {
   }
   if (detail::read_plain_quoted(st, target)) return;
   detail::begin_item_at_value(st);
-  read_character(st);
+  detail::read_character(st);
   if (st.value_kind == VALUE_TEXT) {
     detail::store_text(target, st.value_buffer->data, st.value_length);
   }

@@ -1,7 +1,6 @@
 // Internal to the reader: the three value readers called by read_item, and
 // what they share (repeat counts, integer range checks, failure messages,
-// the separator after a value). What the text reader and the scanner use
-// stays in namespace tolvane beside them; the rest is in detail.
+// the separator after a value). All of it is in namespace detail.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +8,15 @@
 
 #include "scanner.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 
 // Each reader reads one value or one null value, either possibly preceded by a
 // repeat count, and ends by eating the separator after it. On return
 // value_kind is VALUE_NULL (a null value) or the reader's type, with the value in
 // integer_value, real_value or the value buffer.
 void read_character(ReadStatement& st);
-namespace detail {
 void read_integer(ReadStatement& st);
 void read_real(ReadStatement& st);
-}  // namespace detail
 
 // Whether a run of digits is a repeat count or an integer value.
 enum IntegerKind { IK_REPEAT_COUNT, IK_VALUE };
@@ -68,7 +65,6 @@ inline void take_separator(ReadStatement& st, int c) {
   eat_separator(st);
 }
 
-namespace detail {
 
 // The same when the value was read straight from the buffer and `p`, within
 // it, is the separator after the value: the common cases are settled without
@@ -148,5 +144,4 @@ inline void plain_item(ReadStatement& st, ValueKind type) {
   clear_value_buffer(st);
 }
 
-}  // namespace detail
-}  // namespace tolvane
+}  // namespace tolvane::detail
