@@ -36,11 +36,11 @@ struct DataFile {
 };
 
 void connect(const DataFile& file) {
-  tolvane::st_open(tolvane::statement(51, UNIT), UNIT, file.path, tolvane::STATUS_OLD,
+  tolvane::open_unit(tolvane::statement(51, UNIT), UNIT, file.path, tolvane::STATUS_OLD,
                    tolvane::ACTION_READ);
 }
 
-void disconnect() { tolvane::st_close(tolvane::statement(61, UNIT), UNIT); }
+void disconnect() { tolvane::close_unit(tolvane::statement(61, UNIT), UNIT); }
 
 // Runs `read_line` once per iteration, one line each, reconnecting the file
 // after its last line; `values` per line are counted as items.

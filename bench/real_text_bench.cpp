@@ -76,11 +76,11 @@ constexpr int32_t UNIT = 21;
 constexpr int64_t LINES_PER_FILE = 2000000;  // about 100 MB, then the file starts afresh
 
 void create(const std::string& path) {
-  tolvane::st_open(tolvane::statement(31, UNIT), UNIT, path, tolvane::STATUS_REPLACE,
+  tolvane::open_unit(tolvane::statement(31, UNIT), UNIT, path, tolvane::STATUS_REPLACE,
                    tolvane::ACTION_WRITE);
 }
 
-void close_unit() { tolvane::st_close(tolvane::statement(62, UNIT), UNIT); }
+void close_unit() { tolvane::close_unit(tolvane::statement(62, UNIT), UNIT); }
 
 // Data lines on unit 21, as statement 56 writes them. Argument 0: a regular
 // file under /tmp (emptied every LINES_PER_FILE lines, outside the timing);
@@ -130,12 +130,12 @@ void BM_WriteRecordLines(benchmark::State& state) {
   }
   auto create_all = [&] {
     for (int k = 0; k < 3; ++k) {
-      tolvane::st_open(tolvane::statement(31, units[k]), units[k], paths[k],
+      tolvane::open_unit(tolvane::statement(31, units[k]), units[k], paths[k],
                        tolvane::STATUS_REPLACE, tolvane::ACTION_WRITE);
     }
   };
   auto close_all = [&] {
-    for (const int32_t unit : units) tolvane::st_close(tolvane::statement(62, unit), unit);
+    for (const int32_t unit : units) tolvane::close_unit(tolvane::statement(62, unit), unit);
   };
   create_all();
   int32_t fields[6] = {2011, 1, 1, 0, 0, 0};

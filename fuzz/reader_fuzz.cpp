@@ -18,6 +18,7 @@
 #include "files/connections.h"
 #include "files/diagnostics.h"
 #include "run_ended.h"
+#include "files/test_interface.h"
 #include "input/free_format_reader.h"
 
 namespace {
@@ -124,15 +125,17 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
   Outcome outcome;
   errors.start();
   try {
-    tolvane::st_open(tolvane::statement(1, DATA_UNIT), DATA_UNIT, file.path,
+    tolvane::open_unit(tolvane::statement(1, DATA_UNIT), DATA_UNIT, file.path,
                      tolvane::STATUS_OLD, tolvane::ACTION_READ);
-    if (refill > 0) tolvane::find_unit(DATA_UNIT)->s->buffer.capacity = refill;
+    if (refill > 0) {
+      tolvane::files_test_interface::limit_refill(*tolvane::find_unit(DATA_UNIT), refill);
+    }
     for (std::size_t i = 0; i < STATEMENTS; ++i) {
       const int count = 2 * i + 1 < size ? data[2 * i] % (MAX_TARGETS + 1) : 1;
       const uint8_t types = 2 * i + 1 < size ? data[2 * i + 1] : 0;
       run_statement(static_cast<int32_t>(i + 2), count, types, outcome.values);
     }
-    tolvane::st_close(tolvane::statement(9, DATA_UNIT), DATA_UNIT);
+    tolvane::close_unit(tolvane::statement(9, DATA_UNIT), DATA_UNIT);
   } catch (const fuzz_support::RunEnded& ended) {
     // The exit path has closed every connection, the console ones included.
     outcome.status = ended.status;

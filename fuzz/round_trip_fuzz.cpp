@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   try {
     // Station lines as statements 48 write them.
-    tolvane::st_open(tolvane::statement(31, OUTPUT_UNIT), OUTPUT_UNIT, file.path,
+    tolvane::open_unit(tolvane::statement(31, OUTPUT_UNIT), OUTPUT_UNIT, file.path,
                      tolvane::STATUS_REPLACE, tolvane::ACTION_WRITE);
     std::string expected;
     for (std::size_t i = 0; i < stations; ++i) {
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       tolvane::end_write(line);
       expected += " A " + general_form(values[2 * i]) + " " + general_form(values[2 * i + 1]) + "\r\n";
     }
-    tolvane::st_close(tolvane::statement(62, OUTPUT_UNIT), OUTPUT_UNIT);
+    tolvane::close_unit(tolvane::statement(62, OUTPUT_UNIT), OUTPUT_UNIT);
     const std::string written = file_bytes(file);
     if (written != expected) {
       fail("text differs from the general form", stations > 0 ? values[0] : 0.0,
@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     // Read back as the station list's records are read.
-    tolvane::st_open(tolvane::statement(19, LIST_UNIT), LIST_UNIT, file.path,
+    tolvane::open_unit(tolvane::statement(19, LIST_UNIT), LIST_UNIT, file.path,
                      tolvane::STATUS_OLD, tolvane::ACTION_READ);
     for (std::size_t i = 0; i < stations; ++i) {
       tolvane::TextField id = tolvane::blank_text();
@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!same) fail("read back with other bits", sent, general_form(sent));
       }
     }
-    tolvane::st_close(tolvane::statement(27, LIST_UNIT), LIST_UNIT);
+    tolvane::close_unit(tolvane::statement(27, LIST_UNIT), LIST_UNIT);
   } catch (const fuzz_support::RunEnded& ended) {
     std::fprintf(stderr, "the run ended with status %d\n", ended.status);
     std::abort();

@@ -158,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     tolvane::init_units();
     tolvane::conversion_run();
-    tolvane::sys_exit(0);
+    tolvane::exit_run(0);
   } catch (const fuzz_support::RunEnded& ended) {
     status = ended.status;
   }

@@ -6,5 +6,5 @@
 int main() {
   tolvane::init_units();
   tolvane::conversion_run();
-  tolvane::sys_exit(0);
+  tolvane::exit_run(0);
 }

@@ -162,4 +162,16 @@ inline std::string exactly(const std::string& text) {
   return pattern + "$";
 }
 
+// The locus line of a statement on a unit connected to `file`, and the whole
+// diagnostic of that statement failing with `message`.
+inline std::string locus(int line, int unit, const std::string& file) {
+  return "At line " + std::to_string(line) + " of file tolvane (unit = " + std::to_string(unit) +
+         ", file = '" + file + "')\n";
+}
+
+inline std::string failure(int line, int unit, const std::string& file,
+                           const std::string& message) {
+  return locus(line, unit, file) + "tolvane runtime error: " + message + "\n";
+}
+
 }  // namespace tolvane_test

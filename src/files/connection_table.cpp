@@ -7,8 +7,13 @@
 #include "unix_stream.h"
 
 namespace tolvane {
+using detail::UNIT_SLOTS;
+using detail::unit_slots;
+using detail::stream_from_fd;
+using detail::stream_close;
+using detail::stream_flush;
 
-Connection* unit_slots[UNIT_SLOTS] = {};
+Connection* detail::unit_slots[detail::UNIT_SLOTS] = {};
 
 namespace {
 
@@ -24,11 +29,9 @@ void connect_console(int32_t unit, int fd, const char* name, ConnectionAction ac
   Connection& c = add_unit(unit);
   c.s = stream_from_fd(fd, false, true);
   c.file = name;
-  c.status = STATUS_OLD;
-  c.action = action;
-  c.endfile = action == ACTION_READ ? NO_ENDFILE : AT_ENDFILE;
-  c.recl = RECL_CONSOLE;
-  if (!buffer_init(c.fbuf, record_buffer)) memory_refused();
+  c.end_of_data = action == ACTION_READ ? END_OF_DATA_NOT_MET : END_OF_DATA_MET;
+  c.max_record_length = RECORD_LIMIT_CONSOLE;
+  if (!buffer_init(c.record, record_buffer)) memory_refused();
 }
 
 }  // namespace
@@ -81,18 +84,16 @@ void init_units() {
   connect_console(UNIT_STDERR, 2, "stderr", ACTION_WRITE, 256);
 }
 
-Connection& connection_for_slow(const StatementContext& ctx) {
+Connection& detail::connection_for_slow(const StatementContext& ctx) {
   Connection* c = find_unit(ctx.unit);
-  if (c == nullptr || !c->s) generate_error(ctx, LIBERROR_OS, "Unit is not connected");
+  if (c == nullptr || !c->s) fail_statement(ctx, FAILURE_NOT_CONNECTED, nullptr);
   return *c;
 }
 
 std::optional<std::string_view> filename_from_unit(int32_t unit) {
   const Connection* c = find_unit(unit);
   if (c == nullptr) return std::nullopt;
-  std::string_view name = c->file;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
+  return without_trailing_blanks(c->file);
 }
 
 void close_units() {

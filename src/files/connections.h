@@ -25,10 +25,9 @@ enum ConnectionStatus { STATUS_OLD, STATUS_REPLACE };
 enum ConnectionAction { ACTION_READ, ACTION_WRITE };
 
 // How far a reading connection has come towards the end of its data.
-enum EndFileState {
-  NO_ENDFILE,     // data may follow
-  AT_ENDFILE,     // the end was met once and a line end delivered in its place
-  AFTER_ENDFILE,  // kept for completeness; this tool never sets it
+enum EndOfDataState {
+  END_OF_DATA_NOT_MET,     // data may follow
+  END_OF_DATA_MET,     // the end was met once and a line end delivered in its place
 };
 
 inline constexpr int32_t UNIT_STDIN = 5;
@@ -41,8 +40,10 @@ inline constexpr std::size_t BUFFER_SIZE = 8192;
 // Stream buffer of opened files; only the number of system calls depends on it.
 inline constexpr std::size_t FILE_BUFFER_SIZE = 1 << 16;
 
-inline constexpr int64_t RECL_CONSOLE = 1073741824;
-inline constexpr int64_t RECL_FILE = 2147483647;
+inline constexpr int64_t RECORD_LIMIT_CONSOLE = 1073741824;
+inline constexpr int64_t RECORD_LIMIT_FILE = 2147483647;
+
+namespace detail {
 
 // An open descriptor with its one buffer. A reading stream keeps the unread
 // bytes [read_pos, read_end) of its buffer; a writing stream keeps `pending`
@@ -52,7 +53,6 @@ struct UnixStream {
   int fd = -1;
   bool owns_fd = true;       // console descriptors stay open when closed
   bool unbuffered = false;   // a terminal: every record is written at once
-  bool special_file = false; // anything but a regular file
   bool directory = false;    // the descriptor is a directory's
   int64_t file_length = -1;  // -1 when the file cannot be positioned
   dev_t device = 0;          // the file's identity, for the same-file test,
@@ -63,21 +63,21 @@ struct UnixStream {
   std::size_t pending = 0;   // bytes of `buffer` not yet written
 };
 
+}  // namespace detail
+
 // Streams live in memory from the platform seam.
 struct StreamDeleter {
-  void operator()(UnixStream* s) const;
+  void operator()(detail::UnixStream* s) const;
 };
-using StreamHandle = std::unique_ptr<UnixStream, StreamDeleter>;
+using StreamHandle = std::unique_ptr<detail::UnixStream, StreamDeleter>;
 
 struct Connection {
   int32_t unit_number = 0;
   StreamHandle s;                 // absent until an open succeeds
   OwnedText file;                 // the name as the open passed it
-  ConnectionStatus status = STATUS_OLD;
-  ConnectionAction action = ACTION_READ;
-  EndFileState endfile = NO_ENDFILE;
-  int64_t recl = RECL_FILE;
-  ByteBuffer fbuf;  // the record under construction (writing)
+  EndOfDataState end_of_data = END_OF_DATA_NOT_MET;
+  int64_t max_record_length = RECORD_LIMIT_FILE;
+  ByteBuffer record;  // the record under construction (writing)
 };
 
 // Connects units 5, 6 and 0 to standard input, output and error. Also ignores
@@ -87,6 +87,8 @@ void init_units();
 // The connection of a unit number, or null when the table has no entry.
 Connection* find_unit(int32_t unit);
 
+namespace detail {
+
 // Direct index of the connection table for the small unit numbers the tool
 // uses, so that the lookup every statement makes can be inline.
 inline constexpr int32_t UNIT_SLOTS = 64;
@@ -94,23 +96,32 @@ extern Connection* unit_slots[UNIT_SLOTS];
 
 Connection& connection_for_slow(const StatementContext& ctx);
 
+}  // namespace detail
+
 // The connection a statement works on; a unit that is not connected ends the
 // run with a diagnostic of that statement.
 inline Connection& connection_for(const StatementContext& ctx) {
-  if (ctx.unit >= 0 && ctx.unit < UNIT_SLOTS) {
-    Connection* c = unit_slots[ctx.unit];
+  if (ctx.unit >= 0 && ctx.unit < detail::UNIT_SLOTS) {
+    Connection* c = detail::unit_slots[ctx.unit];
     if (c != nullptr && c->s) return *c;
   }
-  return connection_for_slow(ctx);
+  return detail::connection_for_slow(ctx);
+}
+
+// Text fields are blank-padded: their trailing blanks are no part of a name
+// (other characters, tabs included, are).
+inline std::string_view without_trailing_blanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
 
 // The open statement: connects `unit` to the file `name` (trailing blanks are
 // not part of it), or reconnects it under the same-file rule.
-void st_open(const StatementContext& ctx, int32_t unit, std::string_view name,
+void open_unit(const StatementContext& ctx, int32_t unit, std::string_view name,
              ConnectionStatus status, ConnectionAction action);
 
 // The close statement: writes out what is buffered and releases the unit.
-void st_close(const StatementContext& ctx, int32_t unit);
+void close_unit(const StatementContext& ctx, int32_t unit);
 
 // File name of a unit without trailing blanks; empty for an entry that has no
 // file; nothing when the table has no entry.
@@ -122,16 +133,18 @@ void close_units();
 
 // Record side of a write statement. Every data line passes here three times
 // per record, so the common cases are inline and the rest lives in records.cpp.
-inline void record_begin(Connection& c) { c.fbuf.size = 0; }
+inline void record_begin(Connection& c) { c.record.size = 0; }
 
+namespace detail {
 char* record_extend_slow(const StatementContext& ctx, Connection& c, std::size_t n);
 void record_emit_slow(const StatementContext& ctx, Connection& c);
+}  // namespace detail
 
 // Reserves `n` bytes at the end of the record; memory refused ends the run
 // with the statement's diagnostic.
 inline char* record_extend(const StatementContext& ctx, Connection& c, std::size_t n) {
-  ByteBuffer& record = c.fbuf;
-  if (n > record.capacity - record.size) return record_extend_slow(ctx, c, n);
+  ByteBuffer& record = c.record;
+  if (n > record.capacity - record.size) return detail::record_extend_slow(ctx, c, n);
   char* piece = record.data + record.size;
   record.size += n;
   return piece;
@@ -141,20 +154,22 @@ inline char* record_extend(const StatementContext& ctx, Connection& c, std::size
 // buffer when it fits in what is left of it, else through the slow path,
 // which writes the buffer out first (or writes at once when unbuffered).
 inline void record_emit(const StatementContext& ctx, Connection& c) {
-  UnixStream& s = *c.s;
-  const std::size_t length = c.fbuf.size;
+  detail::UnixStream& s = *c.s;
+  const std::size_t length = c.record.size;
   if (s.unbuffered || length > s.buffer.capacity - s.pending) {
-    record_emit_slow(ctx, c);
+    detail::record_emit_slow(ctx, c);
     return;
   }
-  std::memcpy(s.buffer.data + s.pending, c.fbuf.data, length);
+  std::memcpy(s.buffer.data + s.pending, c.record.data, length);
   s.pending += length;
-  c.fbuf.size = 0;
+  c.record.size = 0;
 }
 
 // Refills the read buffer of a stream. Returns the bytes now available, 0 at
 // the end of the data; a read the platform refuses ends the run with the
 // reading statement's diagnostic and the platform's text.
+namespace detail {
 std::size_t stream_fill(const StatementContext& ctx, UnixStream& s);
+}  // namespace detail
 
 }  // namespace tolvane

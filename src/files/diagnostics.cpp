@@ -54,18 +54,20 @@ void write_message_line(const char* message) {
 
 }  // namespace
 
-const char* translate_error(LibError kind) {
+const char* translate_error(FailureKind kind) {
   switch (kind) {
-    case LIBERROR_END: return "End of file";
-    case LIBERROR_ALREADY_OPEN: return "File already opened in another unit";
-    case LIBERROR_OS:
-    case LIBERROR_READ_VALUE: break;
+    case FAILURE_END_OF_FILE: return "End of file";
+    case FAILURE_ALREADY_OPEN: return "File already opened in another unit";
+    case FAILURE_RECORD_LIMIT: return "End of record";
+    case FAILURE_NOT_CONNECTED: return "Unit is not connected";
+    case FAILURE_SYSTEM:
+    case FAILURE_BAD_VALUE: break;
   }
   return nullptr;
 }
 
-void recursion_check() {
-  if (failure_active) sys_exit(4);
+void enter_failure_guard() {
+  if (failure_active) exit_run(4);
   failure_active = true;
 }
 
@@ -83,26 +85,26 @@ void show_locus(const StatementContext& ctx) {
               ctx.unit, static_cast<int>(name->size()), name->data());
 }
 
-void generate_error(const StatementContext& ctx, LibError kind, const char* message,
+void fail_statement(const StatementContext& ctx, FailureKind kind, const char* message,
                     int errnum) {
-  recursion_check();
+  enter_failure_guard();
   if (message == nullptr) message = translate_error(kind);
   if (message == nullptr) message = std::strerror(errnum);
   show_locus(ctx);
   write_message_line(message);
-  sys_exit(2);
+  exit_run(2);
 }
 
 void os_error(const char* message, int errnum) {
-  recursion_check();
+  enter_failure_guard();
   write_piece("Operating system error: %s\n%s\n", std::strerror(errnum), message);
-  sys_exit(1);
+  exit_run(1);
 }
 
-void runtime_error(const char* message) {
-  recursion_check();
+void fail_without_locus(const char* message) {
+  enter_failure_guard();
   write_message_line(message);
-  sys_exit(2);
+  exit_run(2);
 }
 
 void exit_path_error(int errnum) {
@@ -112,7 +114,7 @@ void exit_path_error(int errnum) {
   exit_status_override = 2;
 }
 
-void sys_exit(int status) {
+void exit_run(int status) {
   if (!exit_running) {
     exit_running = true;
     close_units();

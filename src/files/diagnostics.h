@@ -10,11 +10,13 @@
 namespace tolvane {
 
 // Kinds of failure a statement can meet.
-enum LibError {
-  LIBERROR_END,           // "End of file"
-  LIBERROR_OS,            // the platform's text for an error number
-  LIBERROR_ALREADY_OPEN,  // "File already opened in another unit"
-  LIBERROR_READ_VALUE,    // always with the reader's own text
+enum FailureKind {
+  FAILURE_END_OF_FILE,    // "End of file"
+  FAILURE_SYSTEM,         // the platform's text for an error number
+  FAILURE_ALREADY_OPEN,   // "File already opened in another unit"
+  FAILURE_BAD_VALUE,      // always with the reader's own text
+  FAILURE_RECORD_LIMIT,   // "End of record": a line longer than its unit allows
+  FAILURE_NOT_CONNECTED,  // "Unit is not connected"
 };
 
 // Name shown as the source of every statement and as the run-time name in
@@ -34,9 +36,9 @@ inline constexpr StatementContext statement(int32_t line, int32_t unit) {
 }
 
 // Ends the run for a failing statement: locus line, message line, status 2.
-// A null message means the kind's default text; for LIBERROR_OS that is the
+// A null message means the kind's default text; for FAILURE_SYSTEM that is the
 // platform's text for `errnum`, the error number the failed call gave.
-[[noreturn]] void generate_error(const StatementContext& ctx, LibError kind,
+[[noreturn]] void fail_statement(const StatementContext& ctx, FailureKind kind,
                                  const char* message, int errnum = 0);
 
 // Ends the run when memory is refused: "Operating system error: " with the
@@ -46,21 +48,21 @@ inline constexpr StatementContext statement(int32_t line, int32_t unit) {
 
 // Ends the run for a failure that belongs to no statement: the message line
 // alone, status 2.
-[[noreturn]] void runtime_error(const char* message);
+[[noreturn]] void fail_without_locus(const char* message);
 
 // Writes the locus line of a statement to standard error.
 void show_locus(const StatementContext& ctx);
 
-// Default text of a failure kind (null for LIBERROR_OS and LIBERROR_READ_VALUE,
+// Default text of a failure kind (null for FAILURE_SYSTEM and FAILURE_BAD_VALUE,
 // whose text comes from elsewhere).
-const char* translate_error(LibError kind);
+const char* translate_error(FailureKind kind);
 
 // The exit path: closes every connection, then ends the process.
-[[noreturn]] void sys_exit(int status);
+[[noreturn]] void exit_run(int status);
 
 // Guard against a failure raised while another is being reported: the first
 // call marks a failure as being reported, any later one exits with status 4.
-void recursion_check();
+void enter_failure_guard();
 
 // How the exit path ends the process once every connection is closed. The
 // tool leaves the default, the normal exit with its status; a program that

@@ -8,6 +8,11 @@
 #include "unix_stream.h"
 
 namespace tolvane {
+using detail::UnixStream;
+using detail::stream_close;
+using detail::stream_flush;
+using detail::stream_from_fd;
+
 namespace {
 
 struct FileIdentity {
@@ -29,11 +34,6 @@ std::optional<FileIdentity> identity_of_path(std::string_view path) {
 // The identity a stream took when it was made.
 FileIdentity identity_of(const UnixStream& s) { return FileIdentity{s.device, s.inode}; }
 
-std::string_view without_trailing_blanks(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
-}
-
 bool is_console_unit(int32_t unit) {
   return unit == UNIT_STDIN || unit == UNIT_STDOUT || unit == UNIT_STDERR;
 }
@@ -51,9 +51,9 @@ bool is_console_unit(int32_t unit) {
   } else if (errnum == EISDIR) {
     std::snprintf(message, sizeof message, "'%.*s' is a directory", length, name.data());
   } else {
-    generate_error(ctx, LIBERROR_OS, nullptr, errnum);
+    fail_statement(ctx, FAILURE_SYSTEM, nullptr, errnum);
   }
-  generate_error(ctx, LIBERROR_OS, message);
+  fail_statement(ctx, FAILURE_SYSTEM, message);
 }
 
 // Reconnection of a connected unit. Returns true when the unit stays connected
@@ -64,7 +64,7 @@ bool already_open(const StatementContext& ctx, Connection& c,
   if (wanted && wanted == identity_of(*c.s)) return true;
   const int error = stream_close(*c.s);
   c.s.reset();
-  if (error != 0) generate_error(ctx, LIBERROR_OS, "Error closing file in OPEN statement");
+  if (error != 0) fail_statement(ctx, FAILURE_SYSTEM, "Error closing file in OPEN statement");
   c.file.clear();
   return false;
 }
@@ -75,7 +75,7 @@ void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
   if (wanted) {
     for (const auto& other : all_units()) {
       if (other.get() == &c || !other->s || is_console_unit(other->unit_number)) continue;
-      if (identity_of(*other->s) == wanted) generate_error(ctx, LIBERROR_ALREADY_OPEN, nullptr);
+      if (identity_of(*other->s) == wanted) fail_statement(ctx, FAILURE_ALREADY_OPEN, nullptr);
     }
   }
 
@@ -95,16 +95,14 @@ void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
 
   c.s = std::move(stream);
   c.file.assign(name.data(), name.size());
-  c.status = status;
-  c.action = action;
-  c.endfile = c.s->file_length == 0 ? AT_ENDFILE : NO_ENDFILE;
-  c.recl = RECL_FILE;
-  if (!buffer_init(c.fbuf, 512)) os_error("Memory allocation failed", ENOMEM);
+  c.end_of_data = c.s->file_length == 0 ? END_OF_DATA_MET : END_OF_DATA_NOT_MET;
+  c.max_record_length = RECORD_LIMIT_FILE;
+  if (!buffer_init(c.record, 512)) os_error("Memory allocation failed", ENOMEM);
 }
 
 }  // namespace
 
-void st_open(const StatementContext& ctx, int32_t unit, std::string_view name,
+void open_unit(const StatementContext& ctx, int32_t unit, std::string_view name,
              ConnectionStatus status, ConnectionAction action) {
   Connection* c = find_unit(unit);
   if (c == nullptr) c = &add_unit(unit);
@@ -114,13 +112,13 @@ void st_open(const StatementContext& ctx, int32_t unit, std::string_view name,
   new_unit(ctx, *c, name, path, wanted, status, action);
 }
 
-void st_close(const StatementContext& ctx, int32_t unit) {
+void close_unit(const StatementContext& ctx, int32_t unit) {
   Connection* c = find_unit(unit);
   if (c == nullptr) return;
   if (c->s) {
     const int error = stream_close(*c->s);
     c->s.reset();
-    if (error != 0) generate_error(ctx, LIBERROR_OS, nullptr, error);
+    if (error != 0) fail_statement(ctx, FAILURE_SYSTEM, nullptr, error);
   }
   remove_unit(unit);
 }

@@ -7,6 +7,7 @@
 #include "platform.h"
 
 namespace tolvane {
+namespace detail {
 namespace {
 
 // Repeats the platform's write until every byte is taken; the seam restarts
@@ -24,10 +25,15 @@ int write_all(int fd, const char* data, std::size_t length) {
 
 }  // namespace
 
-void StreamDeleter::operator()(UnixStream* s) const {
+}  // namespace detail
+
+void StreamDeleter::operator()(detail::UnixStream* s) const {
+  using detail::UnixStream;
   s->~UnixStream();
   platform_free(s);
 }
+
+namespace detail {
 
 StreamHandle stream_from_fd(int fd, bool owns_fd, bool console) {
   void* block = platform_allocate(sizeof(UnixStream));
@@ -45,7 +51,6 @@ StreamHandle stream_from_fd(int fd, bool owns_fd, bool console) {
   if (known && S_ISREG(info.st_mode)) {
     s->file_length = static_cast<int64_t>(info.st_size);  // never a terminal
   } else {
-    s->special_file = true;
     s->unbuffered = platform_isatty(fd);
   }
   if (!buffer_init(s->buffer, console ? BUFFER_SIZE : FILE_BUFFER_SIZE)) {
@@ -91,9 +96,10 @@ std::size_t stream_fill(const StatementContext& ctx, UnixStream& s) {
   s.read_pos = 0;
   s.read_end = 0;
   const CallResult got = platform_read(s.fd, s.buffer.data, s.buffer.capacity);
-  if (got.error != 0) generate_error(ctx, LIBERROR_OS, nullptr, got.error);
+  if (got.error != 0) fail_statement(ctx, FAILURE_SYSTEM, nullptr, got.error);
   s.read_end = static_cast<std::size_t>(got.value);
   return s.read_end;
 }
 
+}  // namespace detail
 }  // namespace tolvane

@@ -8,6 +8,7 @@
 #include "connections.h"
 
 namespace tolvane {
+namespace detail {
 
 // A stream on an open descriptor; `console` picks the console buffer size.
 StreamHandle stream_from_fd(int fd, bool owns_fd, bool console);
@@ -22,4 +23,5 @@ StreamHandle stream_from_fd(int fd, bool owns_fd, bool console);
 // Writes out the buffer and releases the descriptor (console ones stay open).
 [[nodiscard]] int stream_close(UnixStream& s);
 
+}  // namespace detail
 }  // namespace tolvane

@@ -1,6 +1,6 @@
 #include "value_readers.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 namespace {
 
 // Unquoted text from `c` on: every character up to the separator that ends it.
@@ -18,7 +18,7 @@ void unquoted_value(ReadStatement& st, int c) {
     c = next_char(st);
   }
   take_separator(st, c);
-  st.saved_type = BT_CHARACTER;
+  st.value_kind = VALUE_TEXT;
 }
 
 // Quoted text after its opening `delimiter`. A doubled delimiter stands for
@@ -48,7 +48,7 @@ void quoted_value(ReadStatement& st, int delimiter) {
       } else {
         value_failure(st, "Invalid string input in item %d");
       }
-      st.saved_type = BT_CHARACTER;
+      st.value_kind = VALUE_TEXT;
       return;
     }
     if (!is_line_end(c)) push_char(st, c);
@@ -58,7 +58,7 @@ void quoted_value(ReadStatement& st, int delimiter) {
 }  // namespace
 
 void read_character(ReadStatement& st) {
-  free_saved(st);
+  clear_value_buffer(st);
   int c = next_char(st);
   if (is_separator(c)) {
     take_separator(st, c);  // a null value
@@ -85,7 +85,7 @@ void read_character(ReadStatement& st) {
     return;
   }
   convert_integer(st, count, IK_REPEAT_COUNT, false);
-  free_saved(st);
+  clear_value_buffer(st);
   c = next_char(st);
   if (is_separator(c)) {
     take_separator(st, c);
@@ -96,4 +96,4 @@ void read_character(ReadStatement& st) {
   }
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

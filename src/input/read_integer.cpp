@@ -3,7 +3,7 @@
 #include "plain_values.h"
 #include "value_readers.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 namespace {
 
 [[noreturn]] void bad_integer(const ReadStatement& st) {
@@ -34,8 +34,8 @@ bool read_integer_fast(ReadStatement& st) {
   const unsigned char* separator = detail::plain_integer(bytes.begin, bytes.end, value);
   if (separator == nullptr) return false;
   detail::take_separator_at(st, separator, bytes.end);
-  st.int_value = value;
-  st.saved_type = BT_INTEGER;
+  st.integer_value = value;
+  st.value_kind = VALUE_INTEGER;
   return true;
 }
 
@@ -56,7 +56,7 @@ void value_failure(const ReadStatement& st, const char* format) {
     }
   }
   *out = '\0';
-  generate_error(st.ctx, LIBERROR_READ_VALUE, message);
+  fail_statement(st.ctx, FAILURE_BAD_VALUE, message);
 }
 
 void convert_integer(ReadStatement& st, uint64_t digits, IntegerKind kind, bool negative) {
@@ -69,7 +69,7 @@ void convert_integer(ReadStatement& st, uint64_t digits, IntegerKind kind, bool 
   // The range is symmetric: -2147483648 is refused like 2147483648.
   if (digits > 2'147'483'647) value_failure(st, "Integer overflow while reading item %d");
   const auto magnitude = static_cast<int32_t>(digits);
-  st.int_value = negative ? -magnitude : magnitude;
+  st.integer_value = negative ? -magnitude : magnitude;
 }
 
 namespace {
@@ -92,7 +92,7 @@ void read_integer_general(ReadStatement& st) {
     if (is_separator(c)) {
       take_separator(st, c);
       convert_integer(st, digits, IK_VALUE, false);
-      st.saved_type = BT_INTEGER;
+      st.value_kind = VALUE_INTEGER;
       return;
     }
     if (c != '*') bad_integer(st);
@@ -116,13 +116,13 @@ void read_integer_general(ReadStatement& st) {
   if (!is_separator(c)) bad_integer(st);
   take_separator(st, c);
   convert_integer(st, digits, IK_VALUE, negative);
-  st.saved_type = BT_INTEGER;
+  st.value_kind = VALUE_INTEGER;
 }
 
 }  // namespace
 
-void detail::read_integer(ReadStatement& st) {
+void read_integer(ReadStatement& st) {
   if (!read_integer_fast(st)) read_integer_general(st);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

@@ -59,13 +59,13 @@ int scan_mantissa(ReadStatement& st, RealScan& r, int c) {
 void end_real(ReadStatement& st, const RealScan& r, int64_t exponent, int c) {
   double magnitude = 0.0;  // also for a mantissa without any nonzero digit
   if (r.significant > 0) {
-    if (st.saved_string->capacity - st.saved_used < EXPONENT_ROOM) grow_saved(st, EXPONENT_ROOM);
+    if (st.value_buffer->capacity - st.value_length < EXPONENT_ROOM) grow_value_buffer(st, EXPONENT_ROOM);
     const DecimalDigits digits{r.leading, r.significant, exponent - r.after_point};
-    magnitude = decimal_magnitude(digits, st.saved_string->data);
+    magnitude = decimal_magnitude(digits, st.value_buffer->data);
   }
   st.real_value = r.negative ? -magnitude : magnitude;
   take_separator(st, c);
-  st.saved_type = BT_REAL;
+  st.value_kind = VALUE_REAL;
 }
 
 // Exponent digits from `c` on, up to the separator that ends the value.
@@ -145,7 +145,7 @@ void infinity_or_nan(ReadStatement& st, const RealScan& r, int c) {
   if (!is_separator(c)) bad_real(st);
   st.real_value = r.negative ? -magnitude : magnitude;
   take_separator(st, c);
-  st.saved_type = BT_REAL;
+  st.value_kind = VALUE_REAL;
 }
 
 bool starts_infinity_or_nan(int c) { return lower(c) == 'i' || lower(c) == 'n'; }
@@ -169,13 +169,13 @@ bool read_real_fast(ReadStatement& st) {
   if (separator == nullptr) return false;
   take_separator_at(st, separator, bytes.end);
   st.real_value = value;
-  st.saved_type = BT_REAL;
+  st.value_kind = VALUE_REAL;
   return true;
 }
 
 // The full syntax, from the first character of the value (or null value).
 void read_real_general(ReadStatement& st) {
-  free_saved(st);
+  clear_value_buffer(st);
   int c = next_char(st);
   if (is_separator(c)) {
     take_separator(st, c);  // a null value
@@ -196,7 +196,7 @@ void read_real_general(ReadStatement& st) {
     // The digits were a repeat count; the value, or a null value, follows.
     convert_integer(st, r.as_count, IK_REPEAT_COUNT, false);
     r = RealScan{};
-    free_saved(st);
+    clear_value_buffer(st);
     c = next_char(st);
     if (is_separator(c)) {
       take_separator(st, c);

@@ -4,43 +4,46 @@
 #include "value_readers.h"
 
 namespace tolvane {
+
+// The statement driver is built from the reader's internals.
+using namespace detail;
 namespace {
 
-const char* type_name(BasicType type) {
+const char* type_name(ValueKind type) {
   switch (type) {
-    case BT_INTEGER: return "INTEGER";
-    case BT_REAL: return "REAL";
-    case BT_CHARACTER: return "CHARACTER";
-    case BT_NULL: break;
+    case VALUE_INTEGER: return "INTEGER";
+    case VALUE_REAL: return "REAL";
+    case VALUE_TEXT: return "CHARACTER";
+    case VALUE_NULL: break;
   }
   return "NULL";
 }
 
-[[noreturn]] void type_mismatch(const ReadStatement& st, BasicType expected) {
+[[noreturn]] void type_mismatch(const ReadStatement& st, ValueKind expected) {
   char message[128];
   std::snprintf(message, sizeof message, "Read type %s where %s was expected for item %d",
-                type_name(st.saved_type), type_name(expected), st.item_count);
-  generate_error(st.ctx, LIBERROR_READ_VALUE, message);
+                type_name(st.value_kind), type_name(expected), st.item_count);
+  fail_statement(st.ctx, FAILURE_BAD_VALUE, message);
 }
 
-void read_value(ReadStatement& st, BasicType type) {
+void read_value(ReadStatement& st, ValueKind type) {
   switch (type) {
-    case BT_INTEGER: detail::read_integer(st); break;
-    case BT_REAL: detail::read_real(st); break;
-    case BT_CHARACTER: read_character(st); break;
-    case BT_NULL: break;
+    case VALUE_INTEGER: detail::read_integer(st); break;
+    case VALUE_REAL: detail::read_real(st); break;
+    case VALUE_TEXT: read_character(st); break;
+    case VALUE_NULL: break;
   }
 }
 
 // The saved value goes into the target; a null value leaves it unchanged.
 void store(const ReadStatement& st, void* target, std::size_t length) {
-  switch (st.saved_type) {
-    case BT_NULL: break;
-    case BT_INTEGER: std::memcpy(target, &st.int_value, sizeof st.int_value); break;
-    case BT_REAL: std::memcpy(target, &st.real_value, sizeof st.real_value); break;
-    case BT_CHARACTER:
-      detail::store_text(static_cast<char*>(target), length, st.saved_string->data,
-                         st.saved_used);
+  switch (st.value_kind) {
+    case VALUE_NULL: break;
+    case VALUE_INTEGER: std::memcpy(target, &st.integer_value, sizeof st.integer_value); break;
+    case VALUE_REAL: std::memcpy(target, &st.real_value, sizeof st.real_value); break;
+    case VALUE_TEXT:
+      detail::store_text(static_cast<char*>(target), length, st.value_buffer->data,
+                         st.value_length);
       break;
   }
 }
@@ -71,7 +74,7 @@ bool start_first_item(ReadStatement& st) {
   if (c != NO_CHAR && !is_separator(c)) return true;
   if (!is_separator(eat_spaces(st))) return true;
   eat_separator(st);
-  if (!st.comma_flag && st.at_eol) {
+  if (!st.after_comma && st.at_eol) {
     finish_separator(st);
     if (!st.input_complete) return true;
   }
@@ -90,7 +93,7 @@ bool start_later_item(ReadStatement& st) {
     if (st.at_eol) finish_separator(st);
   }
   if (st.input_complete) return false;
-  st.saved_type = BT_NULL;
+  st.value_kind = VALUE_NULL;
   st.repeat_count = 1;
   return true;
 }
@@ -110,18 +113,18 @@ ReadStatement begin_read(int32_t unit, int32_t statement_number) {
   st.stream = st.conn->s.get();
   st.last_char = NO_CHAR;
   st.first_item = true;
-  st.saved_type = BT_NULL;
-  st.saved_string = &st.conn->fbuf;
+  st.value_kind = VALUE_NULL;
+  st.value_buffer = &st.conn->record;
   return st;
 }
 
-void detail::read_item(ReadStatement& st, BasicType type, void* target, std::size_t length) {
+void detail::read_item(ReadStatement& st, ValueKind type, void* target, std::size_t length) {
   ++st.item_count;
   if (st.first_item) {
     if (!start_first_item(st)) return;
   } else if (st.repeat_count > 0) {
     // A repeated value (or null value) still owed by a repeat count.
-    if (st.saved_type != BT_NULL && st.saved_type != type) type_mismatch(st, type);
+    if (st.value_kind != VALUE_NULL && st.value_kind != type) type_mismatch(st, type);
     store(st, target, length);
     end_item(st);
     return;
@@ -135,8 +138,8 @@ void detail::read_item(ReadStatement& st, BasicType type, void* target, std::siz
 
 void end_read(ReadStatement& st) {
   st.repeat_count = 0;
-  st.saved_type = BT_NULL;
-  free_saved(st);
+  st.value_kind = VALUE_NULL;
+  clear_value_buffer(st);
   if (st.at_eol) {
     st.at_eol = false;
     return;

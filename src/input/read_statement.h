@@ -13,7 +13,7 @@
 namespace tolvane {
 
 // Kind of a value read, or of a target.
-enum BasicType { BT_NULL, BT_INTEGER, BT_REAL, BT_CHARACTER };
+enum ValueKind { VALUE_NULL, VALUE_INTEGER, VALUE_REAL, VALUE_TEXT };
 
 // Every text target of the tool holds this many characters, blank padded.
 inline constexpr std::size_t TEXT_LENGTH = 120;
@@ -27,22 +27,22 @@ TextField blank_text();
 struct ReadStatement {
   StatementContext ctx;
   Connection* conn;
-  UnixStream* stream;      // the connection's stream, read straight from its buffer
+  detail::UnixStream* stream;      // the connection's stream, read straight from its buffer
   int last_char;           // the pending character, or -1 when there is none
   bool at_eol;             // the last character delivered was LF or CR
   bool first_item;         // no target of the statement has been read yet
   bool input_complete;     // a slash ended the statement's input
-  bool comma_flag;         // the last separator eaten was a comma or semicolon
+  bool after_comma;         // the last separator eaten was a comma or semicolon
   int32_t repeat_count;    // targets still owed the saved value, current included
-  BasicType saved_type;    // BT_NULL: the saved value is a null value
-  int32_t int_value;
+  ValueKind value_kind;    // VALUE_NULL: the saved value is a null value
+  int32_t integer_value;
   double real_value;
   int32_t item_count;      // 1-based position of the current target
   // The characters of the value being read (and the saved text while a repeat
   // count lasts) live in the connection's record buffer, which a reading
-  // connection does not otherwise use; saved_used is their number.
-  ByteBuffer* saved_string;
-  std::size_t saved_used;
+  // connection does not otherwise use; value_length is their number.
+  ByteBuffer* value_buffer;
+  std::size_t value_length;
 };
 
 ReadStatement begin_read(int32_t unit, int32_t statement_number);
@@ -53,7 +53,7 @@ namespace detail {
 
 // One target, by type. `length` is the text target's length (ignored for
 // numbers). A target that gets a null value is left unchanged.
-void read_item(ReadStatement& st, BasicType type, void* target, std::size_t length);
+void read_item(ReadStatement& st, ValueKind type, void* target, std::size_t length);
 
 }  // namespace detail
 

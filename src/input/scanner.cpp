@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tolvane {
+namespace tolvane::detail {
 
 // A CR has just been taken: if the next byte (possibly the first of the next
 // refill) is LF, the pair is one line end. A CR last in the data stays a CR.
@@ -23,8 +23,8 @@ int pair_cr(ReadStatement& st) {
 int next_char_refill(ReadStatement& st) {
   UnixStream& s = *st.stream;
   if (stream_fill(st.ctx, s) == 0) {
-    if (st.conn->endfile == AT_ENDFILE) generate_error(st.ctx, LIBERROR_END, nullptr);
-    st.conn->endfile = AT_ENDFILE;
+    if (st.conn->end_of_data == END_OF_DATA_MET) fail_statement(st.ctx, FAILURE_END_OF_FILE, nullptr);
+    st.conn->end_of_data = END_OF_DATA_MET;
     return '\n';
   }
   const int c = static_cast<unsigned char>(s.buffer.data[s.read_pos++]);
@@ -33,12 +33,12 @@ int next_char_refill(ReadStatement& st) {
 
 void eat_separator(ReadStatement& st) {
   eat_spaces(st);
-  st.comma_flag = false;
+  st.after_comma = false;
   const int c = next_char(st);
   switch (c) {
     case ',':
     case ';':
-      st.comma_flag = true;
+      st.after_comma = true;
       eat_spaces(st);
       break;
     case '/':
@@ -66,7 +66,7 @@ void finish_separator(ReadStatement& st) {
     if (c == ',') {
       // After a line that ended with a comma this one is a null value's;
       // otherwise it belongs to the line end before it.
-      if (st.comma_flag) {
+      if (st.after_comma) {
         unget_char(st, c);
         return;
       }
@@ -94,8 +94,8 @@ void eat_line(ReadStatement& st) {
   UnixStream& s = *st.stream;
   for (;;) {
     if (s.read_pos == s.read_end && stream_fill(st.ctx, s) == 0) {
-      st.conn->endfile = AT_ENDFILE;
-      generate_error(st.ctx, LIBERROR_END, nullptr);
+      st.conn->end_of_data = END_OF_DATA_MET;
+      fail_statement(st.ctx, FAILURE_END_OF_FILE, nullptr);
     }
     const char* begin = s.buffer.data + s.read_pos;
     const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', s.read_end - s.read_pos));
@@ -108,17 +108,17 @@ void eat_line(ReadStatement& st) {
   }
 }
 
-void grow_saved(ReadStatement& st, std::size_t extra) {
-  st.saved_string->size = st.saved_used;
-  if (!buffer_reserve(*st.saved_string, extra)) {
-    generate_error(st.ctx, LIBERROR_OS, nullptr, ENOMEM);
+void grow_value_buffer(ReadStatement& st, std::size_t extra) {
+  st.value_buffer->size = st.value_length;
+  if (!buffer_reserve(*st.value_buffer, extra)) {
+    fail_statement(st.ctx, FAILURE_SYSTEM, nullptr, ENOMEM);
   }
 }
 
 void push_chars(ReadStatement& st, const unsigned char* p, std::size_t n) {
-  if (st.saved_string->capacity - st.saved_used < n) grow_saved(st, n);
-  std::memcpy(st.saved_string->data + st.saved_used, p, n);
-  st.saved_used += n;
+  if (st.value_buffer->capacity - st.value_length < n) grow_value_buffer(st, n);
+  std::memcpy(st.value_buffer->data + st.value_length, p, n);
+  st.value_length += n;
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

@@ -10,7 +10,7 @@
 
 #include "read_statement.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 
 inline constexpr int NO_CHAR = -1;
 
@@ -92,7 +92,7 @@ inline void take_bytes_until(ReadStatement& st, const unsigned char* p) {
 }
 
 // Consumes the separator after a value, or the one that stands for a null
-// value, with the blanks around it (and after a comma); sets comma_flag,
+// value, with the blanks around it (and after a comma); sets after_comma,
 // input_complete and at_eol to describe it.
 void eat_separator(ReadStatement& st);
 
@@ -104,14 +104,14 @@ void finish_separator(ReadStatement& st);
 // including its LF. Meeting the end of the data here ends the run.
 void eat_line(ReadStatement& st);
 
-// The value buffer. push_char appends one character; free_saved drops them.
-void grow_saved(ReadStatement& st, std::size_t extra);
+// The value buffer. push_char appends one character; clear_value_buffer drops them.
+void grow_value_buffer(ReadStatement& st, std::size_t extra);
 inline void push_char(ReadStatement& st, int c) {
-  if (st.saved_used == st.saved_string->capacity) grow_saved(st, 1);
-  st.saved_string->data[st.saved_used++] = static_cast<char>(c);
+  if (st.value_length == st.value_buffer->capacity) grow_value_buffer(st, 1);
+  st.value_buffer->data[st.value_length++] = static_cast<char>(c);
 }
 // Appends a run of bytes in one piece.
 void push_chars(ReadStatement& st, const unsigned char* p, std::size_t n);
-inline void free_saved(ReadStatement& st) { st.saved_used = 0; }
+inline void clear_value_buffer(ReadStatement& st) { st.value_length = 0; }
 
-}  // namespace tolvane
+}  // namespace tolvane::detail

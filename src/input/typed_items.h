@@ -13,33 +13,33 @@ namespace tolvane {
 // A 4-byte integer target.
 inline void read_item(ReadStatement& st, int32_t& target) {
   if (detail::nothing_before_value(st)) {
-    const BufferView bytes = unread_bytes(st);
+    const detail::BufferView bytes = detail::unread_bytes(st);
     int32_t value;
     if (const unsigned char* separator = detail::plain_integer(bytes.begin, bytes.end, value)) {
-      detail::plain_item(st, BT_INTEGER);
-      st.int_value = value;
+      detail::plain_item(st, VALUE_INTEGER);
+      st.integer_value = value;
       detail::take_separator_at(st, separator, bytes.end);
       target = value;
       return;
     }
   }
-  detail::read_item(st, BT_INTEGER, &target, sizeof target);
+  detail::read_item(st, VALUE_INTEGER, &target, sizeof target);
 }
 
 // A binary64 real target.
 inline void read_item(ReadStatement& st, double& target) {
   if (detail::nothing_before_value(st)) {
-    const BufferView bytes = unread_bytes(st);
+    const detail::BufferView bytes = detail::unread_bytes(st);
     double value;
     if (const unsigned char* separator = detail::plain_real(bytes.begin, bytes.end, value)) {
-      detail::plain_item(st, BT_REAL);
+      detail::plain_item(st, VALUE_REAL);
       st.real_value = value;
       detail::take_separator_at(st, separator, bytes.end);
       target = value;
       return;
     }
   }
-  detail::read_item(st, BT_REAL, &target, sizeof target);
+  detail::read_item(st, VALUE_REAL, &target, sizeof target);
 }
 
 namespace detail {
@@ -52,8 +52,8 @@ inline bool read_plain_quoted(ReadStatement& st, TextField& target) {
   if (close == nullptr) return false;
   // Longer text would first grow the value buffer, and that can fail.
   const auto length = static_cast<std::size_t>(close - bytes.begin - 1);
-  if (length > st.saved_string->capacity) return false;
-  plain_item(st, BT_CHARACTER);
+  if (length > st.value_buffer->capacity) return false;
+  plain_item(st, VALUE_TEXT);
   // Stored first: taking the separator may refill the buffer that holds it.
   store_text(target, reinterpret_cast<const char*>(bytes.begin + 1), length);
   take_separator_at(st, close + 1, bytes.end);
@@ -66,14 +66,14 @@ inline bool read_plain_quoted(ReadStatement& st, TextField& target) {
 // next byte, goes to the text reader without the general driver.
 inline void read_item(ReadStatement& st, TextField& target) {
   if (!detail::value_at_next_byte(st)) {
-    detail::read_item(st, BT_CHARACTER, target.data(), target.size());
+    detail::read_item(st, VALUE_TEXT, target.data(), target.size());
     return;
   }
   if (detail::read_plain_quoted(st, target)) return;
   detail::begin_item_at_value(st);
-  read_character(st);
-  if (st.saved_type == BT_CHARACTER) {
-    detail::store_text(target, st.saved_string->data, st.saved_used);
+  detail::read_character(st);
+  if (st.value_kind == VALUE_TEXT) {
+    detail::store_text(target, st.value_buffer->data, st.value_length);
   }
   detail::end_item(st);
 }

@@ -1,7 +1,6 @@
 // Internal to the reader: the three value readers called by read_item, and
 // what they share (repeat counts, integer range checks, failure messages,
-// the separator after a value). What the text reader and the scanner use
-// stays in namespace tolvane beside them; the rest is in detail.
+// the separator after a value). All of it is in namespace detail.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +8,15 @@
 
 #include "scanner.h"
 
-namespace tolvane {
+namespace tolvane::detail {
 
 // Each reader reads one value or one null value, either possibly preceded by a
 // repeat count, and ends by eating the separator after it. On return
-// saved_type is BT_NULL (a null value) or the reader's type, with the value in
-// int_value, real_value or the value buffer.
+// value_kind is VALUE_NULL (a null value) or the reader's type, with the value in
+// integer_value, real_value or the value buffer.
 void read_character(ReadStatement& st);
-namespace detail {
 void read_integer(ReadStatement& st);
 void read_real(ReadStatement& st);
-}  // namespace detail
 
 // Whether a run of digits is a repeat count or an integer value.
 enum IntegerKind { IK_REPEAT_COUNT, IK_VALUE };
@@ -32,7 +29,7 @@ inline uint64_t add_digit(uint64_t v, int c) {
 }
 
 // Checks the range of accumulated digits and stores them as repeat_count or
-// (negated when `negative`) as int_value; fails the statement when out of range.
+// (negated when `negative`) as integer_value; fails the statement when out of range.
 void convert_integer(ReadStatement& st, uint64_t digits, IntegerKind kind, bool negative);
 
 // Ends the statement with a value failure; `format` has one %d, the item.
@@ -54,12 +51,12 @@ inline void take_separator(ReadStatement& st, int c) {
       while (p != bytes.end && *p == ' ') ++p;
       if (p != bytes.end && !is_separator(*p)) {
         take_bytes_until(st, p);
-        st.comma_flag = false;
+        st.after_comma = false;
         st.at_eol = false;
         return;
       }
     } else if (c == '\n') {
-      st.comma_flag = false;
+      st.after_comma = false;
       st.at_eol = true;
       return;
     }
@@ -68,7 +65,6 @@ inline void take_separator(ReadStatement& st, int c) {
   eat_separator(st);
 }
 
-namespace detail {
 
 // The same when the value was read straight from the buffer and `p`, within
 // it, is the separator after the value: the common cases are settled without
@@ -81,13 +77,13 @@ inline void take_separator_at(ReadStatement& st, const unsigned char* p,
     while (next != end && *next == ' ') ++next;
     if (next != end && !is_separator(*next)) {
       take_bytes_until(st, next);
-      st.comma_flag = false;
+      st.after_comma = false;
       st.at_eol = false;
       return;
     }
   } else if (*p == '\n') {
     take_bytes_until(st, p + 1);  // the LF too: at_eol tells it was a line end
-    st.comma_flag = false;
+    st.after_comma = false;
     st.at_eol = true;
     return;
   }
@@ -128,25 +124,24 @@ inline bool value_at_next_byte(const ReadStatement& st) {
 inline void begin_item_at_value(ReadStatement& st) {
   ++st.item_count;
   st.first_item = false;
-  st.saved_type = BT_NULL;
+  st.value_kind = VALUE_NULL;
   st.repeat_count = 1;
 }
 
 // ... and after storing it: one target fewer is owed the value.
 inline void end_item(ReadStatement& st) {
-  if (--st.repeat_count <= 0) free_saved(st);
+  if (--st.repeat_count <= 0) clear_value_buffer(st);
 }
 
 // A target given a value of `type` in a common form, which no repeat count
 // precedes: the state begin_item_at_value, the store and end_item leave, set
 // at once.
-inline void plain_item(ReadStatement& st, BasicType type) {
+inline void plain_item(ReadStatement& st, ValueKind type) {
   ++st.item_count;
   st.first_item = false;
-  st.saved_type = type;
+  st.value_kind = type;
   st.repeat_count = 0;
-  free_saved(st);
+  clear_value_buffer(st);
 }
 
-}  // namespace detail
-}  // namespace tolvane
+}  // namespace tolvane::detail

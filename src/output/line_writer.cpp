@@ -57,8 +57,8 @@ void end_line(WriteStatement& st) {
 }  // namespace
 
 void detail::renew_record_length(WriteStatement& st) {
-  if (!is_console(*st.conn)) generate_error(st.ctx, LIBERROR_OS, "End of record");
-  st.bytes_left = st.conn->recl;
+  if (!is_console(*st.conn)) fail_statement(st.ctx, FAILURE_RECORD_LIMIT, nullptr);
+  st.bytes_left = st.conn->max_record_length;
 }
 
 void write_item(WriteStatement& st, std::string_view text) {

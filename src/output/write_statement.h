@@ -27,7 +27,7 @@ inline WriteStatement begin_write(int32_t unit, int32_t statement_number) {
   WriteStatement st{statement(statement_number, unit), nullptr, true, false, 0};
   st.conn = &connection_for(st.ctx);
   record_begin(*st.conn);
-  st.bytes_left = st.conn->recl;
+  st.bytes_left = st.conn->max_record_length;
   return st;
 }
 

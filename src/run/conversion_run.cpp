@@ -14,13 +14,9 @@ namespace {
 
 std::string_view whole(const TextField& field) { return {field.data(), field.size()}; }
 
-// The field without its trailing blanks (other characters, tabs included, stay),
-// as a copy of its own for the statement that uses it.
-OwnedText trimmed(const TextField& field) {
-  std::string_view text = whole(field);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return OwnedText(text);
-}
+// The field without its trailing blanks, as a copy of its own for the
+// statement that uses it.
+OwnedText trimmed(const TextField& field) { return OwnedText(without_trailing_blanks(whole(field))); }
 
 TextField ask_station_list_name() {
   WriteStatement prompt = begin_write(STEP_PROMPT.unit, STEP_PROMPT.statement);
@@ -36,7 +32,7 @@ TextField ask_station_list_name() {
 
 StationTable read_station_list(const TextField& list_name) {
   // The whole field is handed over; the connection drops the trailing blanks.
-  st_open(step_context(STEP_OPEN_LIST), STEP_OPEN_LIST.unit, whole(list_name), STATUS_OLD,
+  open_unit(step_context(STEP_OPEN_LIST), STEP_OPEN_LIST.unit, whole(list_name), STATUS_OLD,
           ACTION_READ);
 
   int32_t count = 0;
@@ -57,7 +53,7 @@ StationTable read_station_list(const TextField& list_name) {
     read_item(row, table.data_file[i]);
     end_read(row);
   }
-  st_close(step_context(STEP_CLOSE_LIST), STEP_CLOSE_LIST.unit);
+  close_unit(step_context(STEP_CLOSE_LIST), STEP_CLOSE_LIST.unit);
   return table;
 }
 
@@ -82,12 +78,12 @@ void conversion_run() {
     show_progress(++station, table.station_id[i]);
     write_station_lines(trimmed(table.station_id[i]), table.latitude[i], table.longitude[i]);
     // Consecutive stations naming one file read on from where the last stopped.
-    st_open(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, trimmed(table.data_file[i]),
+    open_unit(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, trimmed(table.data_file[i]),
             STATUS_OLD, ACTION_READ);
     convert_station_data(record);
   }
 
-  st_close(step_context(STEP_CLOSE_DATA), STEP_CLOSE_DATA.unit);
+  close_unit(step_context(STEP_CLOSE_DATA), STEP_CLOSE_DATA.unit);
   close_output_set();
 }
 

@@ -54,7 +54,7 @@ void write_header_lines(const OutputFile& file) {
 
 void create_output_set() {
   for (const OutputFile& file : OUTPUT_FILES) {
-    st_open(step_context(file.open), file.open.unit, file.name, STATUS_REPLACE, ACTION_WRITE);
+    open_unit(step_context(file.open), file.open.unit, file.name, STATUS_REPLACE, ACTION_WRITE);
     write_header_lines(file);
   }
 }
@@ -71,7 +71,7 @@ void write_station_lines(std::string_view station_id, double latitude, double lo
 
 void close_output_set() {
   for (const OutputFile& file : OUTPUT_FILES) {
-    st_close(step_context(file.close), file.close.unit);
+    close_unit(step_context(file.close), file.close.unit);
   }
 }
 

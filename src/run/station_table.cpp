@@ -14,7 +14,7 @@ std::size_t column_bytes(int32_t count, std::size_t row_bytes) {
   if (count <= 0) return 0;
   const int64_t bytes = static_cast<int64_t>(count) * static_cast<int64_t>(row_bytes);
   if (bytes > std::numeric_limits<int32_t>::max()) {
-    runtime_error("Attempt to allocate negative amount of memory. Possible integer overflow");
+    fail_without_locus("Attempt to allocate negative amount of memory. Possible integer overflow");
   }
   return static_cast<std::size_t>(bytes);
 }

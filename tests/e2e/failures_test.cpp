@@ -9,13 +9,8 @@ const std::string SIZE_OVERFLOW =
     "tolvane runtime error: Attempt to allocate negative amount of memory. Possible integer "
     "overflow\n";
 
-const std::string STATION_A = " A   1.0000000000000000        1.0000000000000000     \r\n";
-const std::string HS_A = "  2000     1     1     0     0     0        1.0000\r\n";
-const std::string TP_A = "  2000     1     1     0     0     0        2.0000\r\n";
-const std::string WATLEV_A = "  2000     1     1     0     0     0        3.0000\r\n";
 const std::string PROGRESS_A1 = " Processing station ID:            1 A\r\n";
 const std::string PROGRESS_A2 = " Processing station ID:            2 A\r\n";
-const std::string RECORD_A = "r 2000 1 1 0 0 0 1 0 2 3\n";
 
 struct ListFailure {
   const char* what;

@@ -12,11 +12,6 @@
 namespace tolvane_e2e {
 namespace {
 
-const std::string STATION_A = " A   1.0000000000000000        1.0000000000000000     \r\n";
-const std::string RECORD_A = "r 2000 1 1 0 0 0 1 0 2 3\n";
-const std::string HS_A = "  2000     1     1     0     0     0        1.0000\r\n";
-const std::string TP_A = "  2000     1     1     0     0     0        2.0000\r\n";
-const std::string WATLEV_A = "  2000     1     1     0     0     0        3.0000\r\n";
 
 std::string repeat(const std::string& text, int times) {
   std::string all;

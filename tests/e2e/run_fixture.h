@@ -76,13 +76,16 @@ inline void expect_run(const Scenario& scenario, const Outcome& expected) {
   EXPECT_EQ(file_or_nothing(dir / WATLEV), expected.watlev);
 }
 
-inline std::string locus(int line, int unit, const std::string& file) {
-  return "At line " + std::to_string(line) + " of file tolvane (unit = " + std::to_string(unit) +
-         ", file = '" + file + "')\n";
-}
+using tolvane_test::failure;
+using tolvane_test::locus;
 
-inline std::string failure(int line, int unit, const std::string& file, const std::string& message) {
-  return locus(line, unit, file) + "tolvane runtime error: " + message + "\n";
-}
+// One station "A" at (1, 1) with one record, as the list, the data file and
+// the three files show it.
+inline const std::string STATION_A =
+    " A   1.0000000000000000        1.0000000000000000     \r\n";
+inline const std::string RECORD_A = "r 2000 1 1 0 0 0 1 0 2 3\n";
+inline const std::string HS_A = "  2000     1     1     0     0     0        1.0000\r\n";
+inline const std::string TP_A = "  2000     1     1     0     0     0        2.0000\r\n";
+inline const std::string WATLEV_A = "  2000     1     1     0     0     0        3.0000\r\n";
 
 }  // namespace tolvane_e2e

@@ -43,7 +43,7 @@ void end_child(int status) {
   tolvane::set_failure_hook(end_child);
   tolvane::init_units();
   tolvane::conversion_run();
-  tolvane::sys_exit(0);
+  tolvane::exit_run(0);
 }
 
 std::string read_or_empty(const std::string& path) {

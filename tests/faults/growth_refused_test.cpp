@@ -18,8 +18,7 @@ using namespace tolvane;
 const FaultPlan NEXT_ALLOCATION_REFUSED = {{CALL_ALLOCATE, "", 1, 0, ENOMEM}};
 
 std::string refused(int line, int unit, const std::string& file) {
-  return "At line " + std::to_string(line) + " of file tolvane (unit = " + std::to_string(unit) +
-         ", file = '" + file + "')\ntolvane runtime error: Cannot allocate memory\n";
+  return tolvane_test::failure(line, unit, file, "Cannot allocate memory");
 }
 
 class GrowthRefused : public ::testing::Test {
@@ -36,7 +35,7 @@ class GrowthRefused : public ::testing::Test {
 };
 
 TEST_F(GrowthRefused, ARecordLongerThanItsBuffer) {
-  st_open(statement(31, 21), 21, dir / "hs", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(31, 21), 21, dir / "hs", STATUS_REPLACE, ACTION_WRITE);
   Connection& c = *find_unit(21);
   record_begin(c);
   // The record buffer holds 512 bytes; 600 need it to grow.
@@ -44,20 +43,20 @@ TEST_F(GrowthRefused, ARecordLongerThanItsBuffer) {
               ::testing::ExitedWithCode(2), exactly(refused(48, 21, dir / "hs")));
   // With memory to spare the same record is built.
   std::memset(record_extend(statement(48, 21), c, 600), 'x', 600);
-  EXPECT_EQ(c.fbuf.size, 600u);
+  EXPECT_EQ(c.record.size, 600u);
 }
 
 TEST_F(GrowthRefused, AValueLongerThanTheValueBuffer) {
   write_file(dir / "data", "'" + std::string(1000, 'v') + "' 5\n");
-  st_open(statement(51, 11), 11, dir / "data", STATUS_OLD, ACTION_READ);
+  open_unit(statement(51, 11), 11, dir / "data", STATUS_OLD, ACTION_READ);
   TextField text = blank_text();
   ReadStatement st = begin_read(11, 55);
   EXPECT_EXIT((install_fault_plan(NEXT_ALLOCATION_REFUSED), read_item(st, text)),
               ::testing::ExitedWithCode(2), exactly(refused(55, 11, dir / "data")));
   // With memory to spare the same value is read. (The dying child moved the
   // descriptor's offset it shared with this process: open the file afresh.)
-  st_close(statement(61, 11), 11);
-  st_open(statement(51, 11), 11, dir / "data", STATUS_OLD, ACTION_READ);
+  close_unit(statement(61, 11), 11);
+  open_unit(statement(51, 11), 11, dir / "data", STATUS_OLD, ACTION_READ);
   st = begin_read(11, 55);
   read_item(st, text);
   end_read(st);

@@ -16,13 +16,8 @@ using tolvane::CALL_READ;
 using tolvane::CALL_WRITE;
 using namespace tolvane_e2e;
 
-const std::string STATION_A = " A   1.0000000000000000        1.0000000000000000     \r\n";
 const std::string STATION_B = " B   2.0000000000000000        2.0000000000000000     \r\n";
-const std::string RECORD_A = "r 2000 1 1 0 0 0 1 0 2 3\n";
 const std::string RECORD_B = "r 2001 2 2 0 0 0 4 0 5 6\n";
-const std::string HS_A = "  2000     1     1     0     0     0        1.0000\r\n";
-const std::string TP_A = "  2000     1     1     0     0     0        2.0000\r\n";
-const std::string WATLEV_A = "  2000     1     1     0     0     0        3.0000\r\n";
 const std::string PROGRESS_A = " Processing station ID:            1 A\r\n";
 const std::string PROGRESS_B = " Processing station ID:            2 B\r\n";
 

@@ -5,32 +5,22 @@
 #include <cstring>
 
 #include "files/connections.h"
+#include "files/test_interface.h"
 #include "test_support.h"
+#include "units_fixture.h"
 
 namespace tolvane {
 namespace {
 
 using tolvane_test::exactly;
+using tolvane_test::failure;
 using tolvane_test::TempDir;
 using tolvane_test::write_file;
 using tolvane_test::read_file;
+using files_test_interface::stream_fill;
+using files_test_interface::UnixStream;
 
-class Connections : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::testing::FLAGS_gtest_death_test_style = "fast";
-    init_units();
-  }
-  // The parent keeps what a dying child wrote into buffers; drop it, so that a
-  // refused write is not met again here and taken for a failure of this run.
-  void TearDown() override {
-    for (const int32_t unit : {11, 20, 21, 22, 23}) {
-      if (Connection* c = find_unit(unit); c != nullptr && c->s) c->s->pending = 0;
-    }
-    close_units();
-  }
-  TempDir dir;
-};
+using Connections = UnitsTest;
 
 // Everything a reading stream will deliver from now on, draining it.
 std::string remaining_bytes(Connection& c) {
@@ -41,50 +31,44 @@ std::string remaining_bytes(Connection& c) {
   return bytes;
 }
 
-std::string locus_and_message(int line, int unit, const std::string& file,
-                              const std::string& message) {
-  return "At line " + std::to_string(line) + " of file tolvane (unit = " + std::to_string(unit) +
-         ", file = '" + file + "')\ntolvane runtime error: " + message + "\n";
-}
-
 TEST_F(Connections, ConsoleUnitsExistFromStartUp) {
   EXPECT_EQ(filename_from_unit(5), "stdin");
   EXPECT_EQ(filename_from_unit(6), "stdout");
   EXPECT_EQ(filename_from_unit(0), "stderr");
-  EXPECT_EQ(find_unit(5)->endfile, NO_ENDFILE);
-  EXPECT_EQ(find_unit(6)->endfile, AT_ENDFILE);
+  EXPECT_EQ(find_unit(5)->end_of_data, END_OF_DATA_NOT_MET);
+  EXPECT_EQ(find_unit(6)->end_of_data, END_OF_DATA_MET);
   EXPECT_FALSE(filename_from_unit(20).has_value());
 }
 
 TEST_F(Connections, OpenKeepsTheNameAsPassedAndShowsItTrimmed) {
   write_file(dir / "list.txt", "3\n");
   const std::string padded = dir / "list.txt" + std::string(20, ' ');
-  st_open(statement(19, 20), 20, padded, STATUS_OLD, ACTION_READ);
+  open_unit(statement(19, 20), 20, padded, STATUS_OLD, ACTION_READ);
   EXPECT_EQ(std::string_view(find_unit(20)->file), padded);
   EXPECT_EQ(filename_from_unit(20), dir / "list.txt");
-  EXPECT_EQ(find_unit(20)->endfile, NO_ENDFILE);
+  EXPECT_EQ(find_unit(20)->end_of_data, END_OF_DATA_NOT_MET);
   EXPECT_EQ(remaining_bytes(*find_unit(20)), "3\n");
 }
 
 TEST_F(Connections, AnEmptyFileStartsAtItsEnd) {
   write_file(dir / "empty", "");
-  st_open(statement(51, 11), 11, dir / "empty", STATUS_OLD, ACTION_READ);
-  EXPECT_EQ(find_unit(11)->endfile, AT_ENDFILE);
+  open_unit(statement(51, 11), 11, dir / "empty", STATUS_OLD, ACTION_READ);
+  EXPECT_EQ(find_unit(11)->end_of_data, END_OF_DATA_MET);
 }
 
 TEST_F(Connections, ReplaceEmptiesAnExistingFileAndCreatesAMissingOneOwnerOnly) {
   write_file(dir / "old.IMEDS", "earlier run\r\n");
-  st_open(statement(31, 21), 21, dir / "old.IMEDS", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(31, 21), 21, dir / "old.IMEDS", STATUS_REPLACE, ACTION_WRITE);
   EXPECT_EQ(read_file(dir / "old.IMEDS"), "");
-  st_open(statement(36, 22), 22, dir / "new.IMEDS", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(36, 22), 22, dir / "new.IMEDS", STATUS_REPLACE, ACTION_WRITE);
   EXPECT_EQ(tolvane_test::file_mode(dir / "new.IMEDS"), 0600u);
-  st_close(statement(63, 22), 22);
+  close_unit(statement(63, 22), 22);
   EXPECT_EQ(find_unit(22), nullptr);
   EXPECT_EQ(read_file(dir / "new.IMEDS"), "");
 }
 
 TEST_F(Connections, RecordsReachTheFileWholeAndInOrder) {
-  st_open(statement(31, 21), 21, dir / "out", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(31, 21), 21, dir / "out", STATUS_REPLACE, ACTION_WRITE);
   Connection& c = *find_unit(21);
   // More than one stream buffer's worth, so the buffer is written out mid-way.
   std::string expected;
@@ -95,7 +79,7 @@ TEST_F(Connections, RecordsReachTheFileWholeAndInOrder) {
     record_emit(statement(56, 21), c);
     expected += line;
   }
-  st_close(statement(62, 21), 21);
+  close_unit(statement(62, 21), 21);
   EXPECT_EQ(read_file(dir / "out"), expected);
 }
 
@@ -103,29 +87,29 @@ TEST_F(Connections, ReconnectingToTheSameFileKeepsThePosition) {
   write_file(dir / "a", "first block\nsecond block\n");
   write_file(dir / "b", "other file\n");
   ASSERT_EQ(::link((dir / "a").c_str(), (dir / "a-link").c_str()), 0);
-  st_open(statement(51, 11), 11, dir / "a", STATUS_OLD, ACTION_READ);
+  open_unit(statement(51, 11), 11, dir / "a", STATUS_OLD, ACTION_READ);
   UnixStream* const stream = find_unit(11)->s.get();
   ASSERT_GT(stream_fill(statement(51, 11), *stream), 0u);
   stream->read_pos = 12;  // "first block\n" consumed
 
   // The same file under another name: the unit stands where it stood.
   for (const std::string& name : {dir / "a", dir / "a-link", dir / "." + std::string("/a")}) {
-    st_open(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ);
+    open_unit(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ);
     EXPECT_EQ(find_unit(11)->s.get(), stream);
     EXPECT_EQ(filename_from_unit(11), dir / "a");
   }
   EXPECT_EQ(remaining_bytes(*find_unit(11)), "second block\n");
 
   // Another file is read from its start, and then the first one again too.
-  st_open(statement(51, 11), 11, dir / "b", STATUS_OLD, ACTION_READ);
+  open_unit(statement(51, 11), 11, dir / "b", STATUS_OLD, ACTION_READ);
   EXPECT_EQ(filename_from_unit(11), dir / "b");
   EXPECT_EQ(remaining_bytes(*find_unit(11)), "other file\n");
-  st_open(statement(51, 11), 11, dir / "a", STATUS_OLD, ACTION_READ);
+  open_unit(statement(51, 11), 11, dir / "a", STATUS_OLD, ACTION_READ);
   EXPECT_EQ(remaining_bytes(*find_unit(11)), "first block\nsecond block\n");
 }
 
 TEST_F(Connections, ClosingAnUnconnectedUnitDoesNothing) {
-  st_close(statement(61, 11), 11);
+  close_unit(statement(61, 11), 11);
   EXPECT_EQ(find_unit(11), nullptr);
 }
 
@@ -150,24 +134,24 @@ TEST_F(Connections, EveryOpenRefusalHasItsMessageAndAnEmptyFileName) {
     std::string message = f.message;
     if (const auto at = message.find("NAME"); at != std::string::npos) message.replace(at, 4, name);
     const ConnectionAction action = f.status == STATUS_OLD ? ACTION_READ : ACTION_WRITE;
-    EXPECT_EXIT(st_open(statement(19, 20), 20, name + "   ", f.status, action),
-                ::testing::ExitedWithCode(2), exactly(locus_and_message(19, 20, "", message)));
+    EXPECT_EXIT(open_unit(statement(19, 20), 20, name + "   ", f.status, action),
+                ::testing::ExitedWithCode(2), exactly(failure(19, 20, "", message)));
   }
 }
 
 TEST_F(Connections, AnEmptyNameIsRefusedByThePlatform) {
-  EXPECT_EXIT(st_open(statement(19, 20), 20, std::string(120, ' '), STATUS_OLD, ACTION_READ),
+  EXPECT_EXIT(open_unit(statement(19, 20), 20, std::string(120, ' '), STATUS_OLD, ACTION_READ),
               ::testing::ExitedWithCode(2),
-              exactly(locus_and_message(19, 20, "", "File '' does not exist")));
+              exactly(failure(19, 20, "", "File '' does not exist")));
 }
 
 TEST_F(Connections, ANameWithANulByteIsRefusedRatherThanCutShort) {
   // Opened as given, the name would stop at the NUL and open "list".
   write_file(dir / "list", "1\n");
   const std::string name = dir / "list" + std::string(1, '\0') + "tail";
-  EXPECT_EXIT(st_open(statement(19, 20), 20, name, STATUS_OLD, ACTION_READ),
+  EXPECT_EXIT(open_unit(statement(19, 20), 20, name, STATUS_OLD, ACTION_READ),
               ::testing::ExitedWithCode(2),
-              exactly(locus_and_message(19, 20, "", "Invalid argument")));
+              exactly(failure(19, 20, "", "Invalid argument")));
 }
 
 TEST_F(Connections, AnUnreadableFileIsPermissionDenied) {
@@ -175,14 +159,14 @@ TEST_F(Connections, AnUnreadableFileIsPermissionDenied) {
   write_file(dir / "secret", "1\n");
   ::chmod((dir / "secret").c_str(), 0);
   const std::string name = dir / "secret";
-  EXPECT_EXIT(st_open(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ),
+  EXPECT_EXIT(open_unit(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ),
               ::testing::ExitedWithCode(2),
-              exactly(locus_and_message(51, 11, "",
+              exactly(failure(51, 11, "",
                                         "Permission denied trying to open file '" + name + "'")));
 }
 
 TEST_F(Connections, AFileConnectedToAnotherUnitIsRefusedUnderAnyName) {
-  st_open(statement(31, 21), 21, dir / "hs.IMEDS", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(31, 21), 21, dir / "hs.IMEDS", STATUS_REPLACE, ACTION_WRITE);
   ASSERT_EQ(::link((dir / "hs.IMEDS").c_str(), (dir / "hard").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "hs.IMEDS").c_str(), (dir / "soft").c_str()), 0);
   char cwd[4096];
@@ -191,9 +175,9 @@ TEST_F(Connections, AFileConnectedToAnotherUnitIsRefusedUnderAnyName) {
   for (const std::string& name : {dir / "hs.IMEDS", std::string("hs.IMEDS"), std::string("./hard"),
                                  std::string("soft")}) {
     SCOPED_TRACE(name);
-    EXPECT_EXIT(st_open(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ),
+    EXPECT_EXIT(open_unit(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ),
                 ::testing::ExitedWithCode(2),
-                exactly(locus_and_message(51, 11, "", "File already opened in another unit")));
+                exactly(failure(51, 11, "", "File already opened in another unit")));
   }
   ASSERT_EQ(::chdir(cwd), 0);
 }
@@ -204,7 +188,7 @@ TEST_F(Connections, ConsoleUnitsDoNotCountAsAnotherUnit) {
   const int fd = ::open((dir / "list").c_str(), O_RDONLY);
   const int saved = ::dup(0);
   ::dup2(fd, 0);
-  st_open(statement(19, 20), 20, dir / "list", STATUS_OLD, ACTION_READ);
+  open_unit(statement(19, 20), 20, dir / "list", STATUS_OLD, ACTION_READ);
   ::dup2(saved, 0);
   ::close(fd);
   ::close(saved);
@@ -212,13 +196,13 @@ TEST_F(Connections, ConsoleUnitsDoNotCountAsAnotherUnit) {
 }
 
 TEST_F(Connections, AWriteRefusedAtCloseEndsTheRunWithTheCloseStatement) {
-  st_open(statement(31, 21), 21, "/dev/full", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(31, 21), 21, "/dev/full", STATUS_REPLACE, ACTION_WRITE);
   Connection& c = *find_unit(21);
   record_begin(c);
   std::memcpy(record_extend(statement(32, 21), c, 3), "x\r\n", 3);
   record_emit(statement(32, 21), c);
-  EXPECT_EXIT(st_close(statement(62, 21), 21), ::testing::ExitedWithCode(2),
-              exactly(locus_and_message(62, 21, "/dev/full", "No space left on device")));
+  EXPECT_EXIT(close_unit(statement(62, 21), 21), ::testing::ExitedWithCode(2),
+              exactly(failure(62, 21, "/dev/full", "No space left on device")));
 }
 
 }  // namespace

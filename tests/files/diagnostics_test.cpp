@@ -7,6 +7,7 @@
 #include "files/connections.h"
 #include "files/diagnostics.h"
 #include "test_support.h"
+#include "units_fixture.h"
 
 namespace tolvane {
 namespace {
@@ -15,22 +16,7 @@ using tolvane_test::exactly;
 using tolvane_test::read_file;
 using tolvane_test::TempDir;
 
-class Diagnostics : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::testing::FLAGS_gtest_death_test_style = "fast";
-    init_units();
-  }
-  // The parent keeps what a dying child wrote into buffers; drop it, so that a
-  // refused write is not met again here and taken for a failure of this run.
-  void TearDown() override {
-    for (const int32_t unit : {11, 20, 21, 22, 23}) {
-      if (Connection* c = find_unit(unit); c != nullptr && c->s) c->s->pending = 0;
-    }
-    close_units();
-  }
-  TempDir dir;
-};
+using Diagnostics = UnitsTest;
 
 void emit(int32_t line, int32_t unit, const std::string& text) {
   Connection& c = *find_unit(unit);
@@ -40,7 +26,7 @@ void emit(int32_t line, int32_t unit, const std::string& text) {
 }
 
 TEST_F(Diagnostics, TheLocusLineHasThreeForms) {
-  st_open(statement(19, 20), 20, dir / "list" + "      ", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(19, 20), 20, dir / "list" + "      ", STATUS_REPLACE, ACTION_WRITE);
   const std::string list = dir / "list";
   struct Case {
     StatementContext ctx;
@@ -53,21 +39,21 @@ TEST_F(Diagnostics, TheLocusLineHasThreeForms) {
       {statement(7, -3), "At line 7 of file tolvane\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EXIT(generate_error(c.ctx, LIBERROR_END, nullptr), ::testing::ExitedWithCode(2),
+    EXPECT_EXIT(fail_statement(c.ctx, FAILURE_END_OF_FILE, nullptr), ::testing::ExitedWithCode(2),
                 exactly(c.locus + "tolvane runtime error: End of file\n"));
   }
 }
 
 TEST_F(Diagnostics, EachKindHasItsText) {
   const std::string locus = "At line 16 of file tolvane (unit = 5, file = 'stdin')\n";
-  EXPECT_EXIT(generate_error(statement(16, 5), LIBERROR_ALREADY_OPEN, nullptr),
+  EXPECT_EXIT(fail_statement(statement(16, 5), FAILURE_ALREADY_OPEN, nullptr),
               ::testing::ExitedWithCode(2),
               exactly(locus + "tolvane runtime error: File already opened in another unit\n"));
-  EXPECT_EXIT(generate_error(statement(16, 5), LIBERROR_READ_VALUE,
+  EXPECT_EXIT(fail_statement(statement(16, 5), FAILURE_BAD_VALUE,
                              "Bad integer for item 1 in list input"),
               ::testing::ExitedWithCode(2),
               exactly(locus + "tolvane runtime error: Bad integer for item 1 in list input\n"));
-  EXPECT_EXIT(generate_error(statement(16, 5), LIBERROR_OS, nullptr, ENOSPC),
+  EXPECT_EXIT(fail_statement(statement(16, 5), FAILURE_SYSTEM, nullptr, ENOSPC),
               ::testing::ExitedWithCode(2),
               exactly(locus + "tolvane runtime error: No space left on device\n"));
 }
@@ -78,7 +64,7 @@ TEST_F(Diagnostics, MemoryFailureIsTwoLinesWithStatusOne) {
 }
 
 TEST_F(Diagnostics, RuntimeErrorIsTheMessageLineAlone) {
-  EXPECT_EXIT(runtime_error("Attempt to allocate negative amount of memory. Possible integer "
+  EXPECT_EXIT(fail_without_locus("Attempt to allocate negative amount of memory. Possible integer "
                             "overflow"),
               ::testing::ExitedWithCode(2),
               exactly("tolvane runtime error: Attempt to allocate negative amount of memory. "
@@ -86,35 +72,35 @@ TEST_F(Diagnostics, RuntimeErrorIsTheMessageLineAlone) {
 }
 
 TEST_F(Diagnostics, ASecondFailureWhileReportingEndsWithStatusFourAndNothingMore) {
-  EXPECT_EXIT((recursion_check(), runtime_error("never shown")), ::testing::ExitedWithCode(4),
+  EXPECT_EXIT((enter_failure_guard(), fail_without_locus("never shown")), ::testing::ExitedWithCode(4),
               exactly(""));
 }
 
 TEST_F(Diagnostics, TheExitPathKeepsCompletedRecordsAndDropsTheOneBeingBuilt) {
-  st_open(statement(31, 21), 21, dir / "hs", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(31, 21), 21, dir / "hs", STATUS_REPLACE, ACTION_WRITE);
   emit(32, 21, "complete\r\n");
   Connection& c = *find_unit(21);
   record_begin(c);
   std::memcpy(record_extend(statement(33, 21), c, 7), "partial", 7);
-  EXPECT_EXIT(generate_error(statement(33, 21), LIBERROR_END, nullptr),
+  EXPECT_EXIT(fail_statement(statement(33, 21), FAILURE_END_OF_FILE, nullptr),
               ::testing::ExitedWithCode(2), "");
   EXPECT_EQ(read_file(dir / "hs"), "complete\r\n");
 }
 
 TEST_F(Diagnostics, AWriteRefusedInTheExitPathOfACompletedRunIsReported) {
-  st_open(statement(31, 21), 21, "/dev/full", STATUS_REPLACE, ACTION_WRITE);
-  st_open(statement(36, 22), 22, dir / "tp", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(31, 21), 21, "/dev/full", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(36, 22), 22, dir / "tp", STATUS_REPLACE, ACTION_WRITE);
   emit(32, 21, "lost\r\n");
   emit(37, 22, "kept\r\n");
-  EXPECT_EXIT(sys_exit(0), ::testing::ExitedWithCode(2),
+  EXPECT_EXIT(exit_run(0), ::testing::ExitedWithCode(2),
               exactly("tolvane runtime error: No space left on device\n"));
   EXPECT_EQ(read_file(dir / "tp"), "kept\r\n");
 }
 
 TEST_F(Diagnostics, AWriteRefusedInTheExitPathAfterADiagnosticIsNotReportedAgain) {
-  st_open(statement(31, 21), 21, "/dev/full", STATUS_REPLACE, ACTION_WRITE);
+  open_unit(statement(31, 21), 21, "/dev/full", STATUS_REPLACE, ACTION_WRITE);
   emit(32, 21, "lost\r\n");
-  EXPECT_EXIT(generate_error(statement(52, 21), LIBERROR_END, nullptr),
+  EXPECT_EXIT(fail_statement(statement(52, 21), FAILURE_END_OF_FILE, nullptr),
               ::testing::ExitedWithCode(2),
               exactly("At line 52 of file tolvane (unit = 21, file = '/dev/full')\n"
                       "tolvane runtime error: End of file\n"));

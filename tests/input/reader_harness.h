@@ -127,10 +127,10 @@ class ReaderTest : public ::testing::Test {
 
   void open_data(const std::string& bytes) {
     write_file(path, bytes);
-    tolvane::st_open(tolvane::statement(1, 11), 11, path, tolvane::STATUS_OLD,
+    tolvane::open_unit(tolvane::statement(1, 11), 11, path, tolvane::STATUS_OLD,
                      tolvane::ACTION_READ);
   }
-  void close_data() { tolvane::st_close(tolvane::statement(1, 11), 11); }
+  void close_data() { tolvane::close_unit(tolvane::statement(1, 11), 11); }
 
   // Statements numbered 1, 2, ... over `bytes`, each given by its target letters.
   std::vector<Statement> read(const std::string& bytes, const std::vector<std::string>& statements) {
@@ -147,8 +147,7 @@ class ReaderTest : public ::testing::Test {
 
   // The whole diagnostic of statement `number` failing with `message`.
   std::string diagnostic(int32_t number, const std::string& message) const {
-    return "At line " + std::to_string(number) + " of file tolvane (unit = 11, file = '" + path +
-           "')\ntolvane runtime error: " + message + "\n";
+    return tolvane_test::failure(number, 11, path, message);
   }
 };
 

@@ -111,7 +111,7 @@ class DataLine : public ::testing::Test {
   void SetUp() override {
     init_units();
     path = dir / "tp_NDTolvane_NAVD88.IMEDS";
-    st_open(statement(36, 22), 22, path, STATUS_REPLACE, ACTION_WRITE);
+    open_unit(statement(36, 22), 22, path, STATUS_REPLACE, ACTION_WRITE);
   }
   void TearDown() override { close_units(); }
 
@@ -127,7 +127,7 @@ TEST_F(DataLine, WritesSevenFieldsAndTheLineEnd) {
   write_data_line(22, 57, date, 1e9);
   write_data_line(22, 57, wide, -0.00001);
   write_data_line(22, 57, data_line_prefix(date), -1.5);
-  st_close(statement(63, 22), 22);
+  close_unit(statement(63, 22), 22);
   const std::string date_fields = "  2011     7     1    12    30     0";
   EXPECT_EQ(read_file(path), date_fields + "        1.2345\r\n" +          //
                                  date_fields + "           NaN\r\n" +      //
@@ -148,7 +148,7 @@ TEST_F(DataLine, MixesWithFreeFormatLines) {
   end_write(st);
   write_data_line(22, 57, fields, -2.40625);
   write_data_line(22, 57, fields, 123.45678);
-  st_close(statement(63, 22), 22);
+  close_unit(statement(63, 22), 22);
   const std::string date_fields = "  1999    12    31    23    59    59";
   EXPECT_EQ(read_file(path), " ST02 " + std::string(" 0.50000000000000000") + std::string(5, ' ') +
                                  " " + " -45.250000000000000" + std::string(5, ' ') + "\r\n" +

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "files/test_interface.h"
 #include "output/output.h"
 #include "test_support.h"
 
@@ -34,13 +35,13 @@ class LineWriter : public ::testing::Test {
     ::testing::FLAGS_gtest_death_test_style = "fast";
     init_units();
     path = dir / "hs_NDTolvane_NAVD88.IMEDS";
-    st_open(statement(31, 21), 21, path, STATUS_REPLACE, ACTION_WRITE);
+    open_unit(statement(31, 21), 21, path, STATUS_REPLACE, ACTION_WRITE);
   }
   void TearDown() override { close_units(); }
 
   // Closes unit 21 and returns what reached its file.
   std::string file_bytes() {
-    st_close(statement(62, 21), 21);
+    close_unit(statement(62, 21), 21);
     return read_file(path);
   }
 
@@ -48,7 +49,7 @@ class LineWriter : public ::testing::Test {
   std::string line_alone(const std::vector<Item>& items) {
     write_line(21, 33, items);
     const std::string bytes = file_bytes();
-    st_open(statement(31, 21), 21, path, STATUS_REPLACE, ACTION_WRITE);
+    open_unit(statement(31, 21), 21, path, STATUS_REPLACE, ACTION_WRITE);
     return bytes;
   }
 
@@ -134,12 +135,12 @@ TEST_F(LineWriter, LongestStationLineIs173Characters) {
 // A line exactly as long as the record length fits; one more character ends
 // the run, and the line being built never reaches the file.
 TEST_F(LineWriter, FileUnitEndsTheRunWhenALineExceedsTheRecordLength) {
-  find_unit(21)->recl = 8;
+  files_test_interface::set_max_record_length(*find_unit(21), 8);
   write_line(21, 32, {"abc", "defg"});
   EXPECT_EXIT(write_line(21, 33, {"abc", int32_t{1}}), ::testing::ExitedWithCode(2),
               exactly("At line 33 of file tolvane (unit = 21, file = '" + path +
                       "')\ntolvane runtime error: End of record\n"));
-  find_unit(21)->s->pending = 0;  // the child wrote these bytes out already
+  files_test_interface::drop_pending_output(*find_unit(21));  // the child wrote them out
   EXPECT_EQ(read_file(path), " abcdefg\r\n");
 }
 
@@ -153,9 +154,9 @@ TEST_F(LineWriter, ConsoleUnitRenewsTheRecordLength) {
         const int fd = ::open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(fd, 1);
         write_line(6, 15, {"Enter the name of the station list."});
-        find_unit(6)->recl = 8;
+        files_test_interface::set_max_record_length(*find_unit(6), 8);
         write_line(6, 47, {"abcdefg", "hijklmn", "op"});
-        sys_exit(0);
+        exit_run(0);
       },
       ::testing::ExitedWithCode(0), exactly(""));
   EXPECT_EQ(read_file(console), " Enter the name of the station list.\r\n abcdefghijklmnop\r\n");
