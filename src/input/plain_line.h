@@ -58,15 +58,15 @@ inline void store_plain(TextField& target, const PlainText& value) {
 template <typename... Targets>
 bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!st.first_item || !detail::nothing_before_value(st)) return false;
-  const BufferView bytes = unread_bytes(st);
+  const detail::BufferView bytes = detail::unread_bytes(st);
   const unsigned char* p = bytes.begin;
   const unsigned char* const end = bytes.end;
-  if (p == end || is_separator(*p)) return false;
+  if (p == end || detail::is_separator(*p)) return false;
   std::tuple<detail::PlainSlot<Targets>...> slots;
   bool plain = true;
   bool first = true;
   // A text longer than the value buffer would first grow it, which can fail.
-  const std::size_t text_limit = st.saved_string->capacity;
+  const std::size_t text_limit = st.value_buffer->capacity;
   auto take = [&](auto& slot) {
     if (!plain) return;
     if (!first) {
@@ -77,7 +77,7 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
       }
       do ++p;
       while (p != end && *p == ' ');
-      if (p == end || is_separator(*p)) {
+      if (p == end || detail::is_separator(*p)) {
         plain = false;
         return;
       }
@@ -95,11 +95,11 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
   };
   std::apply([&](auto&... slot) { (take(slot), ...); }, slots);
   if (!plain) return false;
-  const auto* lf = static_cast<const unsigned char*>(
-      std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+  const auto* lf =
+      static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
   if (lf == nullptr) return false;
   std::apply([&](const auto&... slot) { (detail::store_plain(targets, slot), ...); }, slots);
-  take_bytes_until(st, lf + 1);
+  detail::take_bytes_until(st, lf + 1);
   st.first_item = false;
   st.item_count = static_cast<int32_t>(sizeof...(Targets));
   st.at_eol = true;  // the LF is taken: end_read skips nothing more

@@ -46,9 +46,9 @@ class PlainLineRead : public PlainLineTest {
     run_statement(9, "");
     Record r;
     tolvane::ReadStatement st = tolvane::begin_read(11, 1);
-    const bool taken = tolvane::read_plain_line(st, r.text, r.time[0], r.time[1], r.time[2],
-                                                r.time[3], r.time[4], r.time[5], r.reals[0],
-                                                r.reals[1], r.reals[2], r.reals[3]);
+    const bool taken =
+        tolvane::read_plain_line(st, r.text, r.time[0], r.time[1], r.time[2], r.time[3], r.time[4],
+                                 r.time[5], r.reals[0], r.reals[1], r.reals[2], r.reals[3]);
     if (!taken) {
       tolvane::read_item(st, r.text);
       for (int32_t& t : r.time) tolvane::read_item(st, t);
@@ -107,8 +107,7 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
 // The usual record, not taken at once where its line end is not in the
 // buffer yet: at the end of the data, and across a refill at every byte.
 TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
-  const std::string record =
-      "'2011-01-01T00:06' 2011  1  1  0  6 0  0.6138  6.0153  8.56  -0.142";
+  const std::string record = "'2011-01-01T00:06' 2011  1  1  0  6 0  0.6138  6.0153  8.56  -0.142";
   {
     SCOPED_TRACE("no line end before the end of the data");
     const std::string data = "heading\n" + record;
