@@ -22,7 +22,7 @@
 #include "files/connections.h"
 #include "files/diagnostics.h"
 #include "input/free_format_reader.h"
-#include "output/real_text.h"
+#include "output/output.h"
 #include "run_ended.h"
 
 namespace {
