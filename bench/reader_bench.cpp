@@ -37,7 +37,7 @@ struct DataFile {
 
 void connect(const DataFile& file) {
   tolvane::open_unit(tolvane::statement(51, UNIT), UNIT, file.path, tolvane::STATUS_OLD,
-                   tolvane::ACTION_READ);
+                     tolvane::ACTION_READ);
 }
 
 void disconnect() { tolvane::close_unit(tolvane::statement(61, UNIT), UNIT); }
@@ -106,8 +106,8 @@ BENCHMARK(BM_ReadReals);
 void BM_ReadTexts(benchmark::State& state) {
   // Four texts: two quoted time stamps, an identifier and a quoted file name.
   const DataFile file("text", [](int i) {
-    const std::string t = "2011-01-" + two_digits(1 + i % 28) + "T" + two_digits(i % 24) + ":" +
-                          two_digits(i % 60);
+    const std::string t =
+        "2011-01-" + two_digits(1 + i % 28) + "T" + two_digits(i % 24) + ":" + two_digits(i % 60);
     return "'" + t + "' ST" + std::to_string(i) + " 'st" + std::to_string(i % 100) + ".dat' '" + t +
            "'\n";
   });

@@ -44,7 +44,8 @@ std::vector<double> coordinates() {
     const int decimals = 2 + static_cast<int>(seed >> 16) % 5;
     const double raw = static_cast<double>(seed >> 8 & 0xffffff) / 16777216.0;
     char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, i % 2 ? -66.0 - 32.0 * raw : 24.0 + 21.0 * raw);
+    std::snprintf(text, sizeof text, "%.*f", decimals,
+                  i % 2 ? -66.0 - 32.0 * raw : 24.0 + 21.0 * raw);
     v.push_back(std::strtod(text, nullptr));
   }
   return v;
@@ -77,7 +78,7 @@ constexpr int64_t LINES_PER_FILE = 2000000;  // about 100 MB, then the file star
 
 void create(const std::string& path) {
   tolvane::open_unit(tolvane::statement(31, UNIT), UNIT, path, tolvane::STATUS_REPLACE,
-                   tolvane::ACTION_WRITE);
+                     tolvane::ACTION_WRITE);
 }
 
 void close_unit() { tolvane::close_unit(tolvane::statement(62, UNIT), UNIT); }
@@ -125,13 +126,13 @@ void BM_WriteRecordLines(benchmark::State& state) {
   const int32_t units[3] = {21, 22, 23};
   std::string paths[3];
   for (int k = 0; k < 3; ++k) {
-    paths[k] = "/tmp/tolvane-record-lines-bench-" + std::to_string(::getpid()) + "-" +
-               std::to_string(k);
+    paths[k] =
+        "/tmp/tolvane-record-lines-bench-" + std::to_string(::getpid()) + "-" + std::to_string(k);
   }
   auto create_all = [&] {
     for (int k = 0; k < 3; ++k) {
       tolvane::open_unit(tolvane::statement(31, units[k]), units[k], paths[k],
-                       tolvane::STATUS_REPLACE, tolvane::ACTION_WRITE);
+                         tolvane::STATUS_REPLACE, tolvane::ACTION_WRITE);
     }
   };
   auto close_all = [&] {

@@ -17,9 +17,9 @@
 
 #include "files/connections.h"
 #include "files/diagnostics.h"
-#include "run_ended.h"
 #include "files/test_interface.h"
 #include "input/free_format_reader.h"
+#include "run_ended.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
   Outcome outcome;
   errors.start();
   try {
-    tolvane::open_unit(tolvane::statement(1, DATA_UNIT), DATA_UNIT, file.path,
-                     tolvane::STATUS_OLD, tolvane::ACTION_READ);
+    tolvane::open_unit(tolvane::statement(1, DATA_UNIT), DATA_UNIT, file.path, tolvane::STATUS_OLD,
+                       tolvane::ACTION_READ);
     if (refill > 0) {
       tolvane::files_test_interface::limit_refill(*tolvane::find_unit(DATA_UNIT), refill);
     }

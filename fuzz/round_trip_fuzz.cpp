@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     // Station lines as statements 48 write them.
     tolvane::open_unit(tolvane::statement(31, OUTPUT_UNIT), OUTPUT_UNIT, file.path,
-                     tolvane::STATUS_REPLACE, tolvane::ACTION_WRITE);
+                       tolvane::STATUS_REPLACE, tolvane::ACTION_WRITE);
     std::string expected;
     for (std::size_t i = 0; i < stations; ++i) {
       tolvane::WriteStatement line = tolvane::begin_write(OUTPUT_UNIT, 48);
@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       tolvane::write_item(line, values[2 * i]);
       tolvane::write_item(line, values[2 * i + 1]);
       tolvane::end_write(line);
-      expected += " A " + general_form(values[2 * i]) + " " + general_form(values[2 * i + 1]) + "\r\n";
+      expected +=
+          " A " + general_form(values[2 * i]) + " " + general_form(values[2 * i + 1]) + "\r\n";
     }
     tolvane::close_unit(tolvane::statement(62, OUTPUT_UNIT), OUTPUT_UNIT);
     const std::string written = file_bytes(file);
@@ -135,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     // Read back as the station list's records are read.
-    tolvane::open_unit(tolvane::statement(19, LIST_UNIT), LIST_UNIT, file.path,
-                     tolvane::STATUS_OLD, tolvane::ACTION_READ);
+    tolvane::open_unit(tolvane::statement(19, LIST_UNIT), LIST_UNIT, file.path, tolvane::STATUS_OLD,
+                       tolvane::ACTION_READ);
     for (std::size_t i = 0; i < stations; ++i) {
       tolvane::TextField id = tolvane::blank_text();
       double coordinates[2] = {0.0, 0.0};
@@ -147,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       tolvane::end_read(row);
       for (int c = 0; c < 2; ++c) {
         const double sent = values[2 * i + static_cast<std::size_t>(c)];
-        const bool same = std::isnan(sent) ? std::isnan(coordinates[c]) : same_bits(sent, coordinates[c]);
+        const bool same =
+            std::isnan(sent) ? std::isnan(coordinates[c]) : same_bits(sent, coordinates[c]);
         if (!same) fail("read back with other bits", sent, general_form(sent));
       }
     }

@@ -18,8 +18,8 @@
 
 #include "files/connections.h"
 #include "files/diagnostics.h"
-#include "run_ended.h"
 #include "run/run.h"
+#include "run_ended.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ std::string file_bytes(int fd) {
   std::string bytes;
   char chunk[4096];
   ::lseek(fd, 0, SEEK_SET);
-  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+    bytes.append(chunk, static_cast<std::size_t>(n));
   return bytes;
 }
 

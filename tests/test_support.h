@@ -70,10 +70,10 @@ inline mode_t file_mode(const std::string& path) {
 
 // Where a child's standard output goes.
 enum StdoutMode {
-  STDOUT_PIPE,        // captured separately from standard error
-  STDOUT_WITH_STDERR, // both into one file, in the order written
-  STDOUT_DEV_FULL,    // every write fails with "No space left on device"
-  STDOUT_CLOSED_PIPE, // a pipe whose reading end is already closed
+  STDOUT_PIPE,         // captured separately from standard error
+  STDOUT_WITH_STDERR,  // both into one file, in the order written
+  STDOUT_DEV_FULL,     // every write fails with "No space left on device"
+  STDOUT_CLOSED_PIPE,  // a pipe whose reading end is already closed
 };
 
 struct RunResult {
@@ -109,10 +109,18 @@ inline RunResult run_program(const std::string& program, const std::string& dir,
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int out = -1;
     switch (options.stdout_mode) {
-      case STDOUT_PIPE: out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600); break;
-      case STDOUT_WITH_STDERR: out = err; break;
-      case STDOUT_DEV_FULL: out = ::open("/dev/full", O_WRONLY); break;
-      case STDOUT_CLOSED_PIPE: out = closed_pipe[1]; break;
+      case STDOUT_PIPE:
+        out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+      case STDOUT_WITH_STDERR:
+        out = err;
+        break;
+      case STDOUT_DEV_FULL:
+        out = ::open("/dev/full", O_WRONLY);
+        break;
+      case STDOUT_CLOSED_PIPE:
+        out = closed_pipe[1];
+        break;
     }
     if (in < 0 || err < 0 || out < 0) ::_exit(121);
     ::dup2(in, 0);

@@ -93,7 +93,7 @@ struct FileReport {
 };
 
 struct CheckOptions {
-  bool keep_chart = false;          // reduce every series for the page
+  bool keep_chart = false;           // reduce every series for the page
   std::size_t findings_kept = 1000;  // per kind and file; counts stay exact
   // Called now and then with the bytes read so far, for a progress line.
   std::function<void(std::uint64_t)> progress;

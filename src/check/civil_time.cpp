@@ -6,9 +6,7 @@ namespace tolvane_check {
 namespace detail {
 namespace {
 
-bool leap_year(std::int64_t year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool leap_year(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 std::int64_t days_in_month(std::int64_t year, std::int64_t month) {
   static constexpr std::int64_t DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -183,9 +183,8 @@ bool check_time(FileCheck& check, const DataLine& data) {
 void check_data(FileCheck& check, const DataLine& data, std::string_view line, bool in_layout) {
   ++check.report.data_lines;
   if (!check.in_station) {
-    add_finding(check, FINDING_UNREADABLE_LINE, check.line, [&] {
-      return "a data line before any station line: " + quoted(line);
-    });
+    add_finding(check, FINDING_UNREADABLE_LINE, check.line,
+                [&] { return "a data line before any station line: " + quoted(line); });
     return;
   }
   StationSummary& station = check.station;
@@ -227,15 +226,14 @@ void check_data(FileCheck& check, const DataLine& data, std::string_view line, b
       ++station.infinity;
       add_finding(check, FINDING_INFINITY, check.line, [&] {
         return std::string(data.shape == detail::VALUE_PLUS_INFINITY ? "value +Infinity"
-                                                                    : "value -Infinity");
+                                                                     : "value -Infinity");
       });
       break;
     case detail::VALUE_ASTERISKS:
       break;
   }
   if ((data.asterisk_fields & 0x3Fu) != 0) return;  // no time to judge
-  if (check_time(check, data) && check.options->keep_chart &&
-      data.shape == detail::VALUE_FINITE) {
+  if (check_time(check, data) && check.options->keep_chart && data.shape == detail::VALUE_FINITE) {
     detail::add_chart_value(check.chart, check.previous_time, data.value);
   }
 }
@@ -279,8 +277,8 @@ void check_header(FileCheck& check, std::string_view line) {
       detail::split_words(text, check.words);
       if (check.words.size() > 7) {
         const char* from = check.words[7].data();
-        check.report.label = std::string(from, static_cast<std::size_t>(
-                                                   text.data() + text.size() - from));
+        check.report.label =
+            std::string(from, static_cast<std::size_t>(text.data() + text.size() - from));
       }
     }
   } else if (text.empty()) {
@@ -329,9 +327,8 @@ void check_line(FileCheck& check, std::string_view line) {
   if (detail::read_data_words(check.words, data)) {
     check_data(check, data, line, false);
   } else if (!read_station(check)) {
-    add_finding(check, FINDING_UNREADABLE_LINE, check.line, [&] {
-      return "neither a station line nor a data line: " + quoted(line);
-    });
+    add_finding(check, FINDING_UNREADABLE_LINE, check.line,
+                [&] { return "neither a station line nor a data line: " + quoted(line); });
   }
 }
 
@@ -342,8 +339,7 @@ void finish(FileCheck& check) {
     return;
   }
   if (check.line < 3) {
-    fail(check, check.line,
-         "the file ends within the three header lines of an IMEDS file");
+    fail(check, check.line, "the file ends within the three header lines of an IMEDS file");
     return;
   }
   end_station(check);
@@ -352,8 +348,7 @@ void finish(FileCheck& check) {
   if (!stations.empty() && stations.back().records == 0) {
     const StationSummary& last = stations.back();
     add_finding_for(check, FINDING_EMPTY_STATION_LAST, last.line, last.identifier, [&] {
-      return "station " + quoted(last.identifier) +
-             " has no records and ends the file";
+      return "station " + quoted(last.identifier) + " has no records and ends the file";
     });
   }
   // Gaps among a station's first steps are found late; put them in line order.

@@ -24,12 +24,23 @@ std::string html(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -43,10 +54,17 @@ std::string script_json(const json& value) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '<': out += "\\u003c"; break;
-      case '>': out += "\\u003e"; break;
-      case '&': out += "\\u0026"; break;
-      default: out += c;
+      case '<':
+        out += "\\u003c";
+        break;
+      case '>':
+        out += "\\u003e";
+        break;
+      case '&':
+        out += "\\u0026";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -102,9 +120,7 @@ const char* const PAGE_SCRIPT = R"(
 })();
 )";
 
-std::string duration(Seconds seconds) {
-  return seconds > 0 ? std::to_string(seconds) + " s" : "-";
-}
+std::string duration(Seconds seconds) { return seconds > 0 ? std::to_string(seconds) + " s" : "-"; }
 
 void write_station_table(std::ostream& out, const FileReport& report) {
   out << "<h3>" << html(report.path);
@@ -113,13 +129,13 @@ void write_station_table(std::ostream& out, const FileReport& report) {
          "<th>longitude</th><th>records</th><th>first</th><th>last</th><th>step</th>"
          "<th>gaps</th><th>min</th><th>max</th><th>NaN</th><th>inf</th><th>***</th></tr>\n";
   for (const StationSummary& s : report.stations) {
-    out << "<tr><td class=\"text\">" << html(s.identifier) << "</td><td>"
-        << number_text(s.latitude) << "</td><td>" << number_text(s.longitude) << "</td><td>"
-        << s.records << "</td><td>" << (s.has_time ? time_text(s.first) : "-") << "</td><td>"
-        << (s.has_time ? time_text(s.last) : "-") << "</td><td>" << duration(s.step)
-        << "</td><td>" << s.gaps << "</td><td>" << (s.has_value ? number_text(s.min) : "-")
-        << "</td><td>" << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan
-        << "</td><td>" << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
+    out << "<tr><td class=\"text\">" << html(s.identifier) << "</td><td>" << number_text(s.latitude)
+        << "</td><td>" << number_text(s.longitude) << "</td><td>" << s.records << "</td><td>"
+        << (s.has_time ? time_text(s.first) : "-") << "</td><td>"
+        << (s.has_time ? time_text(s.last) : "-") << "</td><td>" << duration(s.step) << "</td><td>"
+        << s.gaps << "</td><td>" << (s.has_value ? number_text(s.min) : "-") << "</td><td>"
+        << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan << "</td><td>"
+        << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
   }
   out << "</table>\n";
 }
@@ -178,9 +194,9 @@ json chart_data(const std::vector<FileReport>& reports) {
       auto found = chart_of.find(key);
       if (found == chart_of.end()) {
         found = chart_of.emplace(key, charts.size()).first;
-        charts.push_back(json{{"title", station.identifier.empty() ? "(no identifier)"
-                                                                   : station.identifier},
-                              {"series", json::array()}});
+        charts.push_back(
+            json{{"title", station.identifier.empty() ? "(no identifier)" : station.identifier},
+                 {"series", json::array()}});
       }
       json times = json::array();
       json values = json::array();
@@ -209,7 +225,8 @@ void write_html_report(std::ostream& out, const std::vector<FileReport>& reports
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>tolvane-check: "
       << total << (total == 1 ? " finding" : " findings") << "</title>\n<style>"
-      << detail::uplot_style() << PAGE_STYLE << "</style>\n</head>\n<body>\n<h1>tolvane-check</h1>\n"
+      << detail::uplot_style() << PAGE_STYLE
+      << "</style>\n</head>\n<body>\n<h1>tolvane-check</h1>\n"
       << "<p class=\"" << (total == 0 ? "good" : "bad") << "\">" << total
       << (total == 1 ? " finding" : " findings") << " in " << checked
       << (checked == 1 ? " file" : " files") << "</p>\n<h2>Stations</h2>\n";
@@ -221,7 +238,8 @@ void write_html_report(std::ostream& out, const std::vector<FileReport>& reports
          "are UTC; long series show the lowest and highest value of each group of records.</p>\n"
          "<div id=\"charts\"></div>\n<script type=\"application/json\" id=\"chart-data\">"
       << script_json(chart_data(reports)) << "</script>\n<script>\n/* uPlot "
-      << detail::uplot_version() << "\n" << detail::uplot_licence() << "*/\n"
+      << detail::uplot_version() << "\n"
+      << detail::uplot_licence() << "*/\n"
       << detail::uplot_script() << "\n</script>\n<script>" << PAGE_SCRIPT
       << "</script>\n</body>\n</html>\n";
 }

@@ -15,9 +15,8 @@
 
 namespace {
 
-const std::vector<std::string> OUTPUT_FILES = {"hs_NDTolvane_NAVD88.IMEDS",
-                                               "tp_NDTolvane_NAVD88.IMEDS",
-                                               "watlev_NDTolvane_NAVD88.IMEDS"};
+const std::vector<std::string> OUTPUT_FILES = {
+    "hs_NDTolvane_NAVD88.IMEDS", "tp_NDTolvane_NAVD88.IMEDS", "watlev_NDTolvane_NAVD88.IMEDS"};
 
 bool colour_wanted() {
   const char* no_colour = std::getenv("NO_COLOR");

@@ -59,20 +59,20 @@ void write_table(std::ostream& out, const std::vector<Row>& rows, std::string_vi
 void write_file_table(std::ostream& out, const FileReport& report, const Colours& c) {
   out << c.bold << report.path << c.off;
   if (!report.title.empty()) out << "  " << report.title;
-  out << "  (" << report.stations.size() << (report.stations.size() == 1 ? " station, " : " stations, ")
-      << report.data_lines << (report.data_lines == 1 ? " data line)\n" : " data lines)\n");
+  out << "  (" << report.stations.size()
+      << (report.stations.size() == 1 ? " station, " : " stations, ") << report.data_lines
+      << (report.data_lines == 1 ? " data line)\n" : " data lines)\n");
   if (report.stations.empty()) return;
   std::vector<Row> rows;
-  rows.push_back({"station", "latitude", "longitude", "records", "first", "last", "step",
-                  "gaps", "min", "max", "NaN", "inf", "***"});
+  rows.push_back({"station", "latitude", "longitude", "records", "first", "last", "step", "gaps",
+                  "min", "max", "NaN", "inf", "***"});
   for (const StationSummary& s : report.stations) {
-    rows.push_back({s.identifier.empty() ? "(none)" : s.identifier, number_text(s.latitude),
-                    number_text(s.longitude), std::to_string(s.records),
-                    s.has_time ? time_text(s.first) : "-", s.has_time ? time_text(s.last) : "-",
-                    duration_text(s.step), std::to_string(s.gaps),
-                    s.has_value ? number_text(s.min) : "-", s.has_value ? number_text(s.max) : "-",
-                    std::to_string(s.nan), std::to_string(s.infinity),
-                    std::to_string(s.asterisks)});
+    rows.push_back(
+        {s.identifier.empty() ? "(none)" : s.identifier, number_text(s.latitude),
+         number_text(s.longitude), std::to_string(s.records), s.has_time ? time_text(s.first) : "-",
+         s.has_time ? time_text(s.last) : "-", duration_text(s.step), std::to_string(s.gaps),
+         s.has_value ? number_text(s.min) : "-", s.has_value ? number_text(s.max) : "-",
+         std::to_string(s.nan), std::to_string(s.infinity), std::to_string(s.asterisks)});
   }
   write_table(out, rows, c.bold, c.off);
 }
@@ -102,8 +102,9 @@ void write_text_report(std::ostream& out, const std::vector<FileReport>& reports
     std::uint64_t count = 0;
     for (const FileReport& report : reports) count += report.finding_counts[kind];
     if (count == 0) continue;
-    out << '\n' << c.kind << finding_name(kind) << c.off << " (" << count << "): "
-        << finding_consequence(kind) << '\n';
+    out << '\n'
+        << c.kind << finding_name(kind) << c.off << " (" << count
+        << "): " << finding_consequence(kind) << '\n';
     std::size_t shown = 0;
     for (const FileReport& report : reports) {
       for (const Finding& finding : report.findings) {

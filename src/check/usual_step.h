@@ -13,8 +13,8 @@ namespace tolvane_check::detail {
 inline constexpr std::size_t STEPS_FOR_USUAL = 1024;
 
 struct Step {
-  Seconds length = 0;  // positive
-  Seconds from = 0;    // time of the record before the step
+  Seconds length = 0;      // positive
+  Seconds from = 0;        // time of the record before the step
   std::uint64_t line = 0;  // line of the record after it
 };
 

@@ -7,11 +7,11 @@
 #include "unix_stream.h"
 
 namespace tolvane {
-using detail::UNIT_SLOTS;
-using detail::unit_slots;
-using detail::stream_from_fd;
 using detail::stream_close;
 using detail::stream_flush;
+using detail::stream_from_fd;
+using detail::UNIT_SLOTS;
+using detail::unit_slots;
 
 Connection* detail::unit_slots[detail::UNIT_SLOTS] = {};
 

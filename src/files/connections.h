@@ -6,13 +6,13 @@
 // error to the caller.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <string_view>
 
 #include "byte_buffer.h"
@@ -26,8 +26,8 @@ enum ConnectionAction { ACTION_READ, ACTION_WRITE };
 
 // How far a reading connection has come towards the end of its data.
 enum EndOfDataState {
-  END_OF_DATA_NOT_MET,     // data may follow
-  END_OF_DATA_MET,     // the end was met once and a line end delivered in its place
+  END_OF_DATA_NOT_MET,  // data may follow
+  END_OF_DATA_MET,      // the end was met once and a line end delivered in its place
 };
 
 inline constexpr int32_t UNIT_STDIN = 5;
@@ -60,7 +60,7 @@ struct UnixStream {
   ByteBuffer buffer;         // capacity is the stream buffer size
   std::size_t read_pos = 0;
   std::size_t read_end = 0;
-  std::size_t pending = 0;   // bytes of `buffer` not yet written
+  std::size_t pending = 0;  // bytes of `buffer` not yet written
 };
 
 }  // namespace detail
@@ -73,8 +73,8 @@ using StreamHandle = std::unique_ptr<detail::UnixStream, StreamDeleter>;
 
 struct Connection {
   int32_t unit_number = 0;
-  StreamHandle s;                 // absent until an open succeeds
-  OwnedText file;                 // the name as the open passed it
+  StreamHandle s;  // absent until an open succeeds
+  OwnedText file;  // the name as the open passed it
   EndOfDataState end_of_data = END_OF_DATA_NOT_MET;
   int64_t max_record_length = RECORD_LIMIT_FILE;
   ByteBuffer record;  // the record under construction (writing)
@@ -118,7 +118,7 @@ inline std::string_view without_trailing_blanks(std::string_view text) {
 // The open statement: connects `unit` to the file `name` (trailing blanks are
 // not part of it), or reconnects it under the same-file rule.
 void open_unit(const StatementContext& ctx, int32_t unit, std::string_view name,
-             ConnectionStatus status, ConnectionAction action);
+               ConnectionStatus status, ConnectionAction action);
 
 // The close statement: writes out what is buffered and releases the unit.
 void close_unit(const StatementContext& ctx, int32_t unit);

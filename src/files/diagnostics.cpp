@@ -56,12 +56,17 @@ void write_message_line(const char* message) {
 
 const char* translate_error(FailureKind kind) {
   switch (kind) {
-    case FAILURE_END_OF_FILE: return "End of file";
-    case FAILURE_ALREADY_OPEN: return "File already opened in another unit";
-    case FAILURE_RECORD_LIMIT: return "End of record";
-    case FAILURE_NOT_CONNECTED: return "Unit is not connected";
+    case FAILURE_END_OF_FILE:
+      return "End of file";
+    case FAILURE_ALREADY_OPEN:
+      return "File already opened in another unit";
+    case FAILURE_RECORD_LIMIT:
+      return "End of record";
+    case FAILURE_NOT_CONNECTED:
+      return "Unit is not connected";
     case FAILURE_SYSTEM:
-    case FAILURE_BAD_VALUE: break;
+    case FAILURE_BAD_VALUE:
+      break;
   }
   return nullptr;
 }
@@ -81,8 +86,8 @@ void show_locus(const StatementContext& ctx) {
     write_piece("At line %d of file %s (unit = %d)\n", ctx.line, ctx.source, ctx.unit);
     return;
   }
-  write_piece("At line %d of file %s (unit = %d, file = '%.*s')\n", ctx.line, ctx.source,
-              ctx.unit, static_cast<int>(name->size()), name->data());
+  write_piece("At line %d of file %s (unit = %d, file = '%.*s')\n", ctx.line, ctx.source, ctx.unit,
+              static_cast<int>(name->size()), name->data());
 }
 
 void fail_statement(const StatementContext& ctx, FailureKind kind, const char* message,

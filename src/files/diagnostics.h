@@ -38,8 +38,8 @@ inline constexpr StatementContext statement(int32_t line, int32_t unit) {
 // Ends the run for a failing statement: locus line, message line, status 2.
 // A null message means the kind's default text; for FAILURE_SYSTEM that is the
 // platform's text for `errnum`, the error number the failed call gave.
-[[noreturn]] void fail_statement(const StatementContext& ctx, FailureKind kind,
-                                 const char* message, int errnum = 0);
+[[noreturn]] void fail_statement(const StatementContext& ctx, FailureKind kind, const char* message,
+                                 int errnum = 0);
 
 // Ends the run when memory is refused: "Operating system error: " with the
 // platform's text for `errnum`, the message on the next line, no locus,

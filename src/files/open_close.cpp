@@ -8,10 +8,10 @@
 #include "unix_stream.h"
 
 namespace tolvane {
-using detail::UnixStream;
 using detail::stream_close;
 using detail::stream_flush;
 using detail::stream_from_fd;
+using detail::UnixStream;
 
 namespace {
 
@@ -46,8 +46,8 @@ bool is_console_unit(int32_t unit) {
   if (errnum == ENOENT && status == STATUS_OLD) {
     std::snprintf(message, sizeof message, "File '%.*s' does not exist", length, name.data());
   } else if (errnum == EACCES || errnum == EPERM) {
-    std::snprintf(message, sizeof message, "Permission denied trying to open file '%.*s'",
-                  length, name.data());
+    std::snprintf(message, sizeof message, "Permission denied trying to open file '%.*s'", length,
+                  name.data());
   } else if (errnum == EISDIR) {
     std::snprintf(message, sizeof message, "'%.*s' is a directory", length, name.data());
   } else {
@@ -103,7 +103,7 @@ void new_unit(const StatementContext& ctx, Connection& c, std::string_view name,
 }  // namespace
 
 void open_unit(const StatementContext& ctx, int32_t unit, std::string_view name,
-             ConnectionStatus status, ConnectionAction action) {
+               ConnectionStatus status, ConnectionAction action) {
   Connection* c = find_unit(unit);
   if (c == nullptr) c = &add_unit(unit);
   const std::string_view path = without_trailing_blanks(name);

@@ -82,9 +82,13 @@ struct PlatformAllocator {
   T* allocate(std::size_t n);
   void deallocate(T* block, std::size_t) noexcept { platform_free(block); }
   template <typename U>
-  bool operator==(const PlatformAllocator<U>&) const noexcept { return true; }
+  bool operator==(const PlatformAllocator<U>&) const noexcept {
+    return true;
+  }
   template <typename U>
-  bool operator!=(const PlatformAllocator<U>&) const noexcept { return false; }
+  bool operator!=(const PlatformAllocator<U>&) const noexcept {
+    return false;
+  }
 };
 
 namespace detail {

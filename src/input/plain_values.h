@@ -54,8 +54,9 @@ inline const unsigned char* plain_real(const unsigned char* p, const unsigned ch
   if (count == 0 || count > 19 || p == end || !is_separator(*p) || digits > EXACT_LIMIT) {
     return nullptr;
   }
-  const double magnitude = after_point == 0 ? static_cast<double>(digits)
-                                            : static_cast<double>(digits) / EXACT_POWERS[after_point];
+  const double magnitude = after_point == 0
+                               ? static_cast<double>(digits)
+                               : static_cast<double>(digits) / EXACT_POWERS[after_point];
   value = negative ? -magnitude : magnitude;
   return p;
 }

@@ -18,7 +18,7 @@ struct RealScan {
   int64_t after_point = 0;  // digits after the point, leading zeros included
   bool point = false;
   bool negative = false;
-  uint64_t as_count = 0;    // the leading digits, should they be a repeat count
+  uint64_t as_count = 0;  // the leading digits, should they be a repeat count
 };
 
 constexpr int64_t EXPONENT_SATURATED = 1'000'000'000'000;
@@ -59,7 +59,8 @@ int scan_mantissa(ReadStatement& st, RealScan& r, int c) {
 void end_real(ReadStatement& st, const RealScan& r, int64_t exponent, int c) {
   double magnitude = 0.0;  // also for a mantissa without any nonzero digit
   if (r.significant > 0) {
-    if (st.value_buffer->capacity - st.value_length < EXPONENT_ROOM) grow_value_buffer(st, EXPONENT_ROOM);
+    if (st.value_buffer->capacity - st.value_length < EXPONENT_ROOM)
+      grow_value_buffer(st, EXPONENT_ROOM);
     const DecimalDigits digits{r.leading, r.significant, exponent - r.after_point};
     magnitude = decimal_magnitude(digits, st.value_buffer->data);
   }

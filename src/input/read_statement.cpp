@@ -11,10 +11,14 @@ namespace {
 
 const char* type_name(ValueKind type) {
   switch (type) {
-    case VALUE_INTEGER: return "INTEGER";
-    case VALUE_REAL: return "REAL";
-    case VALUE_TEXT: return "CHARACTER";
-    case VALUE_NULL: break;
+    case VALUE_INTEGER:
+      return "INTEGER";
+    case VALUE_REAL:
+      return "REAL";
+    case VALUE_TEXT:
+      return "CHARACTER";
+    case VALUE_NULL:
+      break;
   }
   return "NULL";
 }
@@ -28,19 +32,31 @@ const char* type_name(ValueKind type) {
 
 void read_value(ReadStatement& st, ValueKind type) {
   switch (type) {
-    case VALUE_INTEGER: detail::read_integer(st); break;
-    case VALUE_REAL: detail::read_real(st); break;
-    case VALUE_TEXT: read_character(st); break;
-    case VALUE_NULL: break;
+    case VALUE_INTEGER:
+      detail::read_integer(st);
+      break;
+    case VALUE_REAL:
+      detail::read_real(st);
+      break;
+    case VALUE_TEXT:
+      read_character(st);
+      break;
+    case VALUE_NULL:
+      break;
   }
 }
 
 // The saved value goes into the target; a null value leaves it unchanged.
 void store(const ReadStatement& st, void* target, std::size_t length) {
   switch (st.value_kind) {
-    case VALUE_NULL: break;
-    case VALUE_INTEGER: std::memcpy(target, &st.integer_value, sizeof st.integer_value); break;
-    case VALUE_REAL: std::memcpy(target, &st.real_value, sizeof st.real_value); break;
+    case VALUE_NULL:
+      break;
+    case VALUE_INTEGER:
+      std::memcpy(target, &st.integer_value, sizeof st.integer_value);
+      break;
+    case VALUE_REAL:
+      std::memcpy(target, &st.real_value, sizeof st.real_value);
+      break;
     case VALUE_TEXT:
       detail::store_text(static_cast<char*>(target), length, st.value_buffer->data,
                          st.value_length);

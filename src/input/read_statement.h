@@ -27,17 +27,17 @@ TextField blank_text();
 struct ReadStatement {
   StatementContext ctx;
   Connection* conn;
-  detail::UnixStream* stream;      // the connection's stream, read straight from its buffer
-  int last_char;           // the pending character, or -1 when there is none
-  bool at_eol;             // the last character delivered was LF or CR
-  bool first_item;         // no target of the statement has been read yet
-  bool input_complete;     // a slash ended the statement's input
-  bool after_comma;         // the last separator eaten was a comma or semicolon
-  int32_t repeat_count;    // targets still owed the saved value, current included
-  ValueKind value_kind;    // VALUE_NULL: the saved value is a null value
+  detail::UnixStream* stream;  // the connection's stream, read straight from its buffer
+  int last_char;               // the pending character, or -1 when there is none
+  bool at_eol;                 // the last character delivered was LF or CR
+  bool first_item;             // no target of the statement has been read yet
+  bool input_complete;         // a slash ended the statement's input
+  bool after_comma;            // the last separator eaten was a comma or semicolon
+  int32_t repeat_count;        // targets still owed the saved value, current included
+  ValueKind value_kind;        // VALUE_NULL: the saved value is a null value
   int32_t integer_value;
   double real_value;
-  int32_t item_count;      // 1-based position of the current target
+  int32_t item_count;  // 1-based position of the current target
   // The characters of the value being read (and the saved text while a repeat
   // count lasts) live in the connection's record buffer, which a reading
   // connection does not otherwise use; value_length is their number.

@@ -23,7 +23,8 @@ int pair_cr(ReadStatement& st) {
 int next_char_refill(ReadStatement& st) {
   UnixStream& s = *st.stream;
   if (stream_fill(st.ctx, s) == 0) {
-    if (st.conn->end_of_data == END_OF_DATA_MET) fail_statement(st.ctx, FAILURE_END_OF_FILE, nullptr);
+    if (st.conn->end_of_data == END_OF_DATA_MET)
+      fail_statement(st.ctx, FAILURE_END_OF_FILE, nullptr);
     st.conn->end_of_data = END_OF_DATA_MET;
     return '\n';
   }

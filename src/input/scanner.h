@@ -31,7 +31,9 @@ inline constexpr std::array<unsigned char, 256> CHAR_CLASS = [] {
 }();
 
 // Every character handed around is a byte value 0..255, never NO_CHAR.
-inline bool is_separator(int c) { return CHAR_CLASS[static_cast<unsigned char>(c)] == CC_SEPARATOR; }
+inline bool is_separator(int c) {
+  return CHAR_CLASS[static_cast<unsigned char>(c)] == CC_SEPARATOR;
+}
 inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
 inline bool is_blank(int c) { return c == ' ' || c == '\t'; }
 inline bool is_line_end(int c) { return c == '\n' || c == '\r'; }

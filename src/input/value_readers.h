@@ -65,13 +65,11 @@ inline void take_separator(ReadStatement& st, int c) {
   eat_separator(st);
 }
 
-
 // The same when the value was read straight from the buffer and `p`, within
 // it, is the separator after the value: the common cases are settled without
 // delivering the separator as a character first, everything else takes it
 // through next_char as the character readers do.
-inline void take_separator_at(ReadStatement& st, const unsigned char* p,
-                              const unsigned char* end) {
+inline void take_separator_at(ReadStatement& st, const unsigned char* p, const unsigned char* end) {
   if (*p == ' ') {
     const unsigned char* next = p + 1;
     while (next != end && *next == ' ') ++next;

@@ -96,7 +96,7 @@ void layout_exponent(char* out, const FieldDescription& fd, DigitString& ds, boo
 }
 
 void layout_digits(char* out, const FieldDescription& fd, DigitString& ds, bool sign_bit,
-                  bool zero) {
+                   bool zero) {
   if (fd.form == FORM_EXPONENT) {
     layout_exponent(out, fd, ds, sign_bit);
   } else {

@@ -8,7 +8,7 @@
 
 namespace tolvane::output_test_interface {
 
-using detail::write_integer_field;
 using detail::write_float_by_digits;
+using detail::write_integer_field;
 
 }  // namespace tolvane::output_test_interface

@@ -16,7 +16,9 @@ std::string_view whole(const TextField& field) { return {field.data(), field.siz
 
 // The field without its trailing blanks, as a copy of its own for the
 // statement that uses it.
-OwnedText trimmed(const TextField& field) { return OwnedText(without_trailing_blanks(whole(field))); }
+OwnedText trimmed(const TextField& field) {
+  return OwnedText(without_trailing_blanks(whole(field)));
+}
 
 TextField ask_station_list_name() {
   WriteStatement prompt = begin_write(STEP_PROMPT.unit, STEP_PROMPT.statement);
@@ -33,7 +35,7 @@ TextField ask_station_list_name() {
 StationTable read_station_list(const TextField& list_name) {
   // The whole field is handed over; the connection drops the trailing blanks.
   open_unit(step_context(STEP_OPEN_LIST), STEP_OPEN_LIST.unit, whole(list_name), STATUS_OLD,
-          ACTION_READ);
+            ACTION_READ);
 
   int32_t count = 0;
   ReadStatement count_read =
@@ -79,7 +81,7 @@ void conversion_run() {
     write_station_lines(trimmed(table.station_id[i]), table.latitude[i], table.longitude[i]);
     // Consecutive stations naming one file read on from where the last stopped.
     open_unit(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, trimmed(table.data_file[i]),
-            STATUS_OLD, ACTION_READ);
+              STATUS_OLD, ACTION_READ);
     convert_station_data(record);
   }
 

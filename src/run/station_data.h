@@ -11,7 +11,7 @@ namespace tolvane {
 // The current data record. One serves the whole run: a value that a record
 // does not supply keeps the one read before, even from the previous station.
 struct DataRecord {
-  TextField text = blank_text();  // read and not used
+  TextField text = blank_text();         // read and not used
   int32_t time[6] = {0, 0, 0, 0, 0, 0};  // year, month, day, hour, minute, second
   double hs = 0.0;
   double unused_real = 0.0;

@@ -12,11 +12,11 @@
 namespace tolvane {
 
 // The file units; the console's are UNIT_STDIN (5) and UNIT_STDOUT (6).
-inline constexpr int32_t UNIT_LIST = 20;    // the station list
-inline constexpr int32_t UNIT_HS = 21;      // the three output files
+inline constexpr int32_t UNIT_LIST = 20;  // the station list
+inline constexpr int32_t UNIT_HS = 21;    // the three output files
 inline constexpr int32_t UNIT_TP = 22;
 inline constexpr int32_t UNIT_WATLEV = 23;
-inline constexpr int32_t UNIT_DATA = 11;    // the current station data file
+inline constexpr int32_t UNIT_DATA = 11;  // the current station data file
 
 struct Step {
   int32_t statement;

@@ -34,8 +34,8 @@ inline std::string station_line(const std::string& identifier) {
 inline std::string data_line(long long year, long long month, long long day, long long hour,
                              long long minute, long long second, const std::string& value) {
   char text[128];
-  std::snprintf(text, sizeof text, "%6lld%6lld%6lld%6lld%6lld%6lld%14s\r\n", year, month, day,
-                hour, minute, second, value.c_str());
+  std::snprintf(text, sizeof text, "%6lld%6lld%6lld%6lld%6lld%6lld%14s\r\n", year, month, day, hour,
+                minute, second, value.c_str());
   return text;
 }
 
@@ -86,9 +86,9 @@ struct ProgramRun {
 };
 
 struct RunSettings {
-  std::string input;                              // standard input
+  std::string input;                               // standard input
   std::map<std::string, std::string> environment;  // added to the test's own
-  int seconds = 60;                               // then it is killed
+  int seconds = 60;                                // then it is killed
 };
 
 // Runs `program` with `args` in `dir`; killed after a time, so that a test
@@ -135,7 +135,7 @@ inline ProgramRun run_bounded(const std::string& program, const std::vector<std:
   }
   if (killed) ::kill(-child, SIGKILL);  // what the group left behind
   ProgramRun run;
-  run.status = killed ? -1
+  run.status = killed                   ? -1
                : WIFEXITED(wait_status) ? WEXITSTATUS(wait_status)
                                         : 128 + WTERMSIG(wait_status);
   run.out = read_file(out_path);

@@ -20,9 +20,11 @@ const std::vector<FindingCase> FINDING_CASES = {
      station_line("A") + records(1) + data_line(2024, 9, 26, 0, 6, 0, "123456789.0000"),
      {"fields-touch@6"}},
     {"negative value touching a non-zero second",
-     station_line("A") + data_line(2024, 9, 26, 0, 0, 30, "-12345678.0000"), {"fields-touch@5"}},
+     station_line("A") + data_line(2024, 9, 26, 0, 0, 30, "-12345678.0000"),
+     {"fields-touch@5"}},
     {"negative value after a zero second: one word for the readers all the same",
-     station_line("A") + data_line(2024, 9, 26, 0, 0, 0, "-12345678.0000"), {"fields-touch@5"}},
+     station_line("A") + data_line(2024, 9, 26, 0, 0, 0, "-12345678.0000"),
+     {"fields-touch@5"}},
     {"six-digit second touching the minute (and no such second)",
      station_line("A") + data_line(2024, 9, 26, 0, 0, 100000, "1.0000"),
      {"fields-touch@5", "invalid-date@5"}},
@@ -36,16 +38,17 @@ const std::vector<FindingCase> FINDING_CASES = {
      station_line("A") + data_line(2024, 9, 26, 0, 0, 0, "+Infinity") +
          data_line(2024, 9, 26, 0, 6, 0, "-Infinity"),
      {"infinity@5", "infinity@6"}},
-    {"NaN", station_line("A") + records(2) + data_line(2024, 9, 26, 0, 12, 0, "NaN"),
-     {"nan@7"}},
+    {"NaN", station_line("A") + records(2) + data_line(2024, 9, 26, 0, 12, 0, "NaN"), {"nan@7"}},
     {"time going back and repeating",
      station_line("A") + records(3) + data_line(2024, 9, 26, 0, 6, 0, "1.0000") +
          data_line(2024, 9, 26, 0, 6, 0, "1.0000") + data_line(2024, 9, 26, 0, 12, 0, "1.0000"),
      {"time-not-increasing@8", "time-not-increasing@9"}},
     {"gap of 30 minutes in a 6-minute series",
-     station_line("A") + records(4) + records(3, 48), {"gap@9"}},
+     station_line("A") + records(4) + records(3, 48),
+     {"gap@9"}},
     {"step of exactly 1.5 times the usual is no gap",
-     station_line("A") + records(4) + records(2, 27), {}},
+     station_line("A") + records(4) + records(2, 27),
+     {}},
     {"no 29 February in 2023, hour 24, minute 60",
      station_line("A") + data_line(2023, 2, 28, 0, 0, 0, "1.0000") +
          data_line(2023, 2, 29, 0, 0, 0, "1.0000") + data_line(2024, 2, 29, 0, 0, 0, "1.0000") +
@@ -57,7 +60,8 @@ const std::vector<FindingCase> FINDING_CASES = {
     {"unreadable lines",
      station_line("A") + records(1) + "this is no IMEDS line\r\n" + "\r\n" + records(1, 6),
      {"unreadable-line@6", "unreadable-line@7"}},
-    {"data line before any station", records(1) + station_line("A") + records(1),
+    {"data line before any station",
+     records(1) + station_line("A") + records(1),
      {"unreadable-line@4"}},
     {"clean: two stations, the widest values that leave a blank",
      station_line("A") + records(3) + station_line("B") +
@@ -112,12 +116,12 @@ TEST(CheckFindings, OtherWritersLayout) {
   EXPECT_EQ(clean.stations[0].min, -1000.0);
   EXPECT_EQ(clean.stations[0].max, 123456789.123);
 
-  const FileReport misread = check_bytes(header + "Fernandina Beach 30.67 -81.47\n"
-                                                  "2024 9 26 0 0 0 inf\n"
-                                                  "2024 9 26 0 0 0 1.1\n");
-  EXPECT_EQ(finding_list(misread),
-            (std::vector<std::string>{"identifier-blank@4", "infinity@5",
-                                      "time-not-increasing@6"}));
+  const FileReport misread = check_bytes(header +
+                                         "Fernandina Beach 30.67 -81.47\n"
+                                         "2024 9 26 0 0 0 inf\n"
+                                         "2024 9 26 0 0 0 1.1\n");
+  EXPECT_EQ(finding_list(misread), (std::vector<std::string>{"identifier-blank@4", "infinity@5",
+                                                             "time-not-increasing@6"}));
   EXPECT_EQ(misread.stations[0].identifier, "Fernandina Beach");
 }
 

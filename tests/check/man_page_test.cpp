@@ -7,8 +7,7 @@ namespace {
 
 TEST(CheckManPage, NamesOptionsAndFindings) {
   const std::string page = read_file(TOLVANE_CHECK_MAN_PAGE);
-  EXPECT_NE(page.find(std::string("\"tolvane ") + TOLVANE_CHECK_VERSION + "\""),
-            std::string::npos);
+  EXPECT_NE(page.find(std::string("\"tolvane ") + TOLVANE_CHECK_VERSION + "\""), std::string::npos);
   // Roff writes a hyphen in a name as "\-".
   auto roff = [](std::string_view text) {
     std::string out;

@@ -9,7 +9,7 @@ namespace {
 const char* const CHROMIUM = "/usr/bin/chromium";
 
 struct LoadedPage {
-  std::string dom;              // the document after its scripts ran
+  std::string dom;                   // the document after its scripts ran
   std::vector<std::string> console;  // messages the page wrote to the console
 };
 
@@ -82,15 +82,14 @@ TEST(CheckPage, HostileTextsShowAsText) {
   TempDir dir;
   const std::string marker = "document.body.setAttribute('data-owned','1')";
   const std::string title = "</script><script>" + marker + "</script>";
-  write_file(dir / "a.IMEDS", " % " + title + "\r\n % year month day hour min sec hs (m)\r\n x\r\n" +
-                                  station_line("JAX01") + records(300) +
-                                  station_line("<img src=x onerror=alert(1)>") + records(50) +
-                                  "<script>" + marker + "</script>\r\n" +
-                                  station_line("</script>"));
+  write_file(dir / "a.IMEDS",
+             " % " + title + "\r\n % year month day hour min sec hs (m)\r\n x\r\n" +
+                 station_line("JAX01") + records(300) +
+                 station_line("<img src=x onerror=alert(1)>") + records(50) + "<script>" + marker +
+                 "</script>\r\n" + station_line("</script>"));
   write_file(dir / "b.IMEDS", HEADER + station_line("JAX01") + records(10));
   const ProgramRun run =
-      run_bounded(check_binary(), {"--html", "page.html", "a.IMEDS", "b.IMEDS"},
-                  dir.path.string());
+      run_bounded(check_binary(), {"--html", "page.html", "a.IMEDS", "b.IMEDS"}, dir.path.string());
   ASSERT_EQ(run.status, 1) << run.err;
   const LoadedPage page = load_page(dir / "page.html");
   EXPECT_EQ(page.console, std::vector<std::string>{});

@@ -7,9 +7,8 @@
 namespace tolvane_check_test {
 namespace {
 
-const std::vector<std::string> OUTPUT_FILES = {"hs_NDTolvane_NAVD88.IMEDS",
-                                               "tp_NDTolvane_NAVD88.IMEDS",
-                                               "watlev_NDTolvane_NAVD88.IMEDS"};
+const std::vector<std::string> OUTPUT_FILES = {
+    "hs_NDTolvane_NAVD88.IMEDS", "tp_NDTolvane_NAVD88.IMEDS", "watlev_NDTolvane_NAVD88.IMEDS"};
 
 // The bundled example has exactly these findings, in each of its three
 // files: two identifiers with a blank and an empty station at the end.
@@ -143,7 +142,11 @@ struct BadInput {
 TEST(CheckProgram, BadInput) {
   const std::vector<BadInput> cases = {
       {"empty file", "", "the file is empty; an IMEDS file begins with three header lines"},
-      {"binary bytes", HEADER + station_line("A") + std::string("\x7f" "ELF\x02\x01\x01\0\0", 9),
+      {"binary bytes",
+       HEADER + station_line("A") +
+           std::string("\x7f"
+                       "ELF\x02\x01\x01\0\0",
+                       9),
        "line 5: byte 0x7F at column 1: not a text file, so not an IMEDS file"},
       {"NUL in a header line", std::string(" % IMEDS\0\n", 10),
        "line 1: byte 0x00 at column 9: not a text file, so not an IMEDS file"},
@@ -173,8 +176,8 @@ TEST(CheckProgram, UnreadableFilesAmongGoodOnes) {
   TempDir dir;
   write_file(dir / "good.IMEDS", HEADER + station_line("A") + records(2));
   std::filesystem::create_directory(dir.path / "folder");
-  const ProgramRun run = run_bounded(
-      check_binary(), {"missing.IMEDS", "good.IMEDS", "folder"}, dir.path.string());
+  const ProgramRun run =
+      run_bounded(check_binary(), {"missing.IMEDS", "good.IMEDS", "folder"}, dir.path.string());
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
             "tolvane-check: missing.IMEDS: cannot open: No such file or directory\n"

@@ -11,11 +11,12 @@ using tolvane_check::FileReport;
 using tolvane_check::StationSummary;
 
 TEST(CheckSummary, StationFigures) {
-  const FileReport report = check_bytes(
-      HEADER + station_line("JAX01") + records(3) + records(2, 60) +
-      data_line(2024, 9, 26, 1, 12, 0, "NaN") + data_line(2024, 9, 26, 1, 18, 0, "-Infinity") +
-      data_line(2024, 9, 26, 1, 24, 0, "-2.5000") + data_line(2024, 9, 26, 1, 30, 0, "**************") +
-      station_line("EMPTY") + station_line("LAST") + records(1));
+  const FileReport report = check_bytes(HEADER + station_line("JAX01") + records(3) +
+                                        records(2, 60) + data_line(2024, 9, 26, 1, 12, 0, "NaN") +
+                                        data_line(2024, 9, 26, 1, 18, 0, "-Infinity") +
+                                        data_line(2024, 9, 26, 1, 24, 0, "-2.5000") +
+                                        data_line(2024, 9, 26, 1, 30, 0, "**************") +
+                                        station_line("EMPTY") + station_line("LAST") + records(1));
   ASSERT_FALSE(report.failed) << report.error;
   EXPECT_EQ(report.title, "IMEDS generic format - Water Level");
   EXPECT_EQ(report.label, "watlev (m)");

@@ -63,20 +63,19 @@ const std::string WATLEV_3 =
     "  2012     1     2     3    16     0        2.0000\r\n";
 
 TEST(Conversion, SeveralStationsBecomeThreeFilesInStep) {
-  expect_run({THREE_STATIONS, "stations.txt\n"},
-             {PROMPT + PROGRESS_1 + PROGRESS_2 + PROGRESS_3, "", 0,
-              HS_HEADER + S1 + HS_1 + S2 + S3 + HS_3,
-              TP_HEADER + S1 + TP_1 + S2 + S3 + TP_3,
-              WATLEV_HEADER + S1 + WATLEV_1 + S2 + S3 + WATLEV_3});
+  expect_run(
+      {THREE_STATIONS, "stations.txt\n"},
+      {PROMPT + PROGRESS_1 + PROGRESS_2 + PROGRESS_3, "", 0, HS_HEADER + S1 + HS_1 + S2 + S3 + HS_3,
+       TP_HEADER + S1 + TP_1 + S2 + S3 + TP_3, WATLEV_HEADER + S1 + WATLEV_1 + S2 + S3 + WATLEV_3});
 }
 
 TEST(Conversion, ArgumentsChangeNothingAndTheAnswerMayComeAfterBlankLines) {
   Scenario scenario{THREE_STATIONS, "\n   \n  stations.txt   extra words\n"};
   scenario.options.args = {"--help", "other.txt"};
-  expect_run(scenario, {PROMPT + PROGRESS_1 + PROGRESS_2 + PROGRESS_3, "", 0,
-                        HS_HEADER + S1 + HS_1 + S2 + S3 + HS_3,
-                        TP_HEADER + S1 + TP_1 + S2 + S3 + TP_3,
-                        WATLEV_HEADER + S1 + WATLEV_1 + S2 + S3 + WATLEV_3});
+  expect_run(
+      scenario,
+      {PROMPT + PROGRESS_1 + PROGRESS_2 + PROGRESS_3, "", 0, HS_HEADER + S1 + HS_1 + S2 + S3 + HS_3,
+       TP_HEADER + S1 + TP_1 + S2 + S3 + TP_3, WATLEV_HEADER + S1 + WATLEV_1 + S2 + S3 + WATLEV_3});
 }
 
 TEST(Conversion, ACountOfZeroOrBelowGivesTheHeadersOnly) {
@@ -92,11 +91,10 @@ TEST(Conversion, SurplusRecordsAreNotRead) {
   std::map<std::string, std::string> files = THREE_STATIONS;
   files["stations.txt"] += "ST04 1 2 missing.dat\n";
   files["st01.dat"] += "'2011-07-01T12:42' 2011 7 1 12 42 0 9 9 9 9\n";
-  expect_run({files, "stations.txt\n"},
-             {PROMPT + PROGRESS_1 + PROGRESS_2 + PROGRESS_3, "", 0,
-              HS_HEADER + S1 + HS_1 + S2 + S3 + HS_3,
-              TP_HEADER + S1 + TP_1 + S2 + S3 + TP_3,
-              WATLEV_HEADER + S1 + WATLEV_1 + S2 + S3 + WATLEV_3});
+  expect_run(
+      {files, "stations.txt\n"},
+      {PROMPT + PROGRESS_1 + PROGRESS_2 + PROGRESS_3, "", 0, HS_HEADER + S1 + HS_1 + S2 + S3 + HS_3,
+       TP_HEADER + S1 + TP_1 + S2 + S3 + TP_3, WATLEV_HEADER + S1 + WATLEV_1 + S2 + S3 + WATLEV_3});
 }
 
 // Files for the same-file rule: a holds two blocks, b one.
@@ -145,13 +143,12 @@ TEST(Conversion, AFileNamedAgainAfterAnotherIsReadFromItsStart) {
   const std::string tp_b = "  2001     1     1     0     0     0        2.5000\r\n";
   const std::string wl_a = "  2000     1     1     0     0     0        3.0000\r\n";
   const std::string wl_b = "  2001     1     1     0     0     0        3.5000\r\n";
-  expect_run({files, "list\n"},
-             {PROMPT + " Processing station ID:            1 A\r\n" +
-                  " Processing station ID:            2 B\r\n" +
-                  " Processing station ID:            3 A\r\n",
-              "", 0, HS_HEADER + a + hs_a + b + hs_b + a + hs_a,
-              TP_HEADER + a + tp_a + b + tp_b + a + tp_a,
-              WATLEV_HEADER + a + wl_a + b + wl_b + a + wl_a});
+  expect_run({files, "list\n"}, {PROMPT + " Processing station ID:            1 A\r\n" +
+                                     " Processing station ID:            2 B\r\n" +
+                                     " Processing station ID:            3 A\r\n",
+                                 "", 0, HS_HEADER + a + hs_a + b + hs_b + a + hs_a,
+                                 TP_HEADER + a + tp_a + b + tp_b + a + tp_a,
+                                 WATLEV_HEADER + a + wl_a + b + wl_b + a + wl_a});
 }
 
 TEST(Conversion, TheStationListMayServeAsADataFile) {
@@ -192,22 +189,24 @@ TEST(Conversion, ValuesAStationDoesNotSupplyKeepThoseOfThePreviousRecord) {
 TEST(Conversion, IdentifiersOfEveryLengthAndFieldsThatDoNotFit) {
   const std::string id120(120, 'X');
   const std::string list = "2\nh\n" + id120 + "Y 0.1 1e17 d\n'' 0 -0.5 d2\n";
-  const std::string long_line = " " + id120 + "  0.10000000000000001       1.00000000000000000E+017\r\n";
+  const std::string long_line =
+      " " + id120 + "  0.10000000000000001       1.00000000000000000E+017\r\n";
   ASSERT_EQ(long_line.size(), 173u + 2u);
   const std::string blank_line = "    0.0000000000000000      -0.50000000000000000     \r\n";
-  expect_run({{{"list", list},
-               {"d", "1\nh\nt 1234567 -100000 -99999 999999 0 -5 999999999.9999 0 -99999999.9999 1e9\n"},
-               {"d2", "0\n\n"}},
-              "list\n"},
-             {PROMPT + " Processing station ID:            1 " + id120 + "\r\n" +
-                  " Processing station ID:            2 \r\n",
-              "", 0,
-              HS_HEADER + long_line + "************-99999999999     0    -5999999999.9999\r\n" +
-                  blank_line,
-              TP_HEADER + long_line + "************-99999999999     0    -5-99999999.9999\r\n" +
-                  blank_line,
-              WATLEV_HEADER + long_line + "************-99999999999     0    -5**************\r\n" +
-                  blank_line});
+  expect_run(
+      {{{"list", list},
+        {"d", "1\nh\nt 1234567 -100000 -99999 999999 0 -5 999999999.9999 0 -99999999.9999 1e9\n"},
+        {"d2", "0\n\n"}},
+       "list\n"},
+      {PROMPT + " Processing station ID:            1 " + id120 + "\r\n" +
+           " Processing station ID:            2 \r\n",
+       "", 0,
+       HS_HEADER + long_line + "************-99999999999     0    -5999999999.9999\r\n" +
+           blank_line,
+       TP_HEADER + long_line + "************-99999999999     0    -5-99999999.9999\r\n" +
+           blank_line,
+       WATLEV_HEADER + long_line + "************-99999999999     0    -5**************\r\n" +
+           blank_line});
 }
 
 TEST(Conversion, EarlierOutputIsReplaced) {
@@ -215,11 +214,10 @@ TEST(Conversion, EarlierOutputIsReplaced) {
   files[HS] = "old hs\r\n";
   files[TP] = "old tp\r\n";
   files[WATLEV] = std::string(100000, 'o');
-  expect_run({files, "stations.txt\n"},
-             {PROMPT + PROGRESS_1 + PROGRESS_2 + PROGRESS_3, "", 0,
-              HS_HEADER + S1 + HS_1 + S2 + S3 + HS_3,
-              TP_HEADER + S1 + TP_1 + S2 + S3 + TP_3,
-              WATLEV_HEADER + S1 + WATLEV_1 + S2 + S3 + WATLEV_3});
+  expect_run(
+      {files, "stations.txt\n"},
+      {PROMPT + PROGRESS_1 + PROGRESS_2 + PROGRESS_3, "", 0, HS_HEADER + S1 + HS_1 + S2 + S3 + HS_3,
+       TP_HEADER + S1 + TP_1 + S2 + S3 + TP_3, WATLEV_HEADER + S1 + WATLEV_1 + S2 + S3 + WATLEV_3});
 }
 
 }  // namespace

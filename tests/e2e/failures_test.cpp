@@ -25,7 +25,8 @@ TEST(Failures, BeforeTheOutputSetNoOutputFileIsTouched) {
       {"missing list", "nolist.txt\n", "", true,
        failure(19, 20, "", "File 'nolist.txt' does not exist")},
       {"empty console input", "", "", true, failure(16, 5, "stdin", "End of file")},
-      {"console input of blank lines", "\n  \n\n", "", true, failure(16, 5, "stdin", "End of file")},
+      {"console input of blank lines", "\n  \n\n", "", true,
+       failure(16, 5, "stdin", "End of file")},
       {"empty list", "list\n", "", false, failure(20, 20, "list", "End of file")},
       {"list of the count alone", "list\n", "2\n", false, failure(21, 20, "list", "End of file")},
       {"count without line end", "list\n", "2", false, failure(21, 20, "list", "End of file")},
@@ -59,7 +60,8 @@ TEST(Failures, InAStationEachFileKeepsTheLinesCompletedBeforeIt) {
   const DataFailure cases[] = {
       {"empty data file", "", failure(52, 11, "a", "End of file"), 0},
       {"count alone", "5\n", failure(53, 11, "a", "End of file"), 0},
-      {"count not an integer", "5.0\nh\n", failure(52, 11, "a", "Bad integer for item 1 in list input"), 0},
+      {"count not an integer", "5.0\nh\n",
+       failure(52, 11, "a", "Bad integer for item 1 in list input"), 0},
       {"fewer records than counted", "3\nh\n" + RECORD_A, failure(55, 11, "a", "End of file"), 1},
       {"record short of values at the end", "2\nh\n" + RECORD_A + "r 2000 1 1",
        failure(55, 11, "a", "End of file"), 1},
@@ -92,8 +94,7 @@ TEST(Failures, ASecondStationOnAnExhaustedFileMeetsItsEnd) {
 TEST(Failures, AMissingDataFileShowsAnEmptyNameThoughTheUnitHadOne) {
   expect_run({{{"list", "2\nh\nA 1 1 a\nA 1 1 'b c'\n"}, {"a", "1\nh\n" + RECORD_A}}, "list\n"},
              {PROMPT + PROGRESS_A1 + PROGRESS_A2, failure(51, 11, "", "File 'b c' does not exist"),
-              2, HS_HEADER + STATION_A + HS_A + STATION_A,
-              TP_HEADER + STATION_A + TP_A + STATION_A,
+              2, HS_HEADER + STATION_A + HS_A + STATION_A, TP_HEADER + STATION_A + TP_A + STATION_A,
               WATLEV_HEADER + STATION_A + WATLEV_A + STATION_A});
 }
 
@@ -113,16 +114,15 @@ TEST(Failures, AnOutputFileCannotBeReadAsStationData) {
   for (const std::string& name : {HS, "./" + TP, WATLEV + "   "}) {
     SCOPED_TRACE(name);
     expect_run({{{"list", "1\nh\nA 1 1 '" + name + "'\n"}}, "list\n"},
-               {PROMPT + PROGRESS_A1,
-                failure(51, 11, "", "File already opened in another unit"), 2,
+               {PROMPT + PROGRESS_A1, failure(51, 11, "", "File already opened in another unit"), 2,
                 HS_HEADER + STATION_A, TP_HEADER + STATION_A, WATLEV_HEADER + STATION_A});
   }
 }
 
 TEST(Failures, ADirectoryIsNeitherAListNorDataNorAnOutputFile) {
   expect_run({{{"folder/x", ""}}, "folder\n"},
-             {PROMPT, failure(19, 20, "", "'folder' is a directory"), 2, std::nullopt,
-              std::nullopt, std::nullopt});
+             {PROMPT, failure(19, 20, "", "'folder' is a directory"), 2, std::nullopt, std::nullopt,
+              std::nullopt});
   expect_run({{{"folder/x", ""}, {"list", "1\nh\nA 1 1 folder\n"}}, "list\n"},
              {PROMPT + PROGRESS_A1, failure(51, 11, "", "'folder' is a directory"), 2,
               HS_HEADER + STATION_A, TP_HEADER + STATION_A, WATLEV_HEADER + STATION_A});
@@ -132,18 +132,18 @@ TEST(Failures, ADirectoryIsNeitherAListNorDataNorAnOutputFile) {
 }
 
 TEST(Failures, OnOneConsoleTheDiagnosticComesBeforeTheBufferedLines) {
-  Scenario scenario{{{"list", "3\nh\nA 1 1 a\nA 1 1 a\nB 1 1 missing\n"},
-                     {"a", "1\nh\n" + RECORD_A + "0\nh\n"}},
-                    "list\n"};
+  Scenario scenario{
+      {{"list", "3\nh\nA 1 1 a\nA 1 1 a\nB 1 1 missing\n"}, {"a", "1\nh\n" + RECORD_A + "0\nh\n"}},
+      "list\n"};
   scenario.options.stdout_mode = tolvane_test::STDOUT_WITH_STDERR;
   const std::string err = failure(51, 11, "", "File 'missing' does not exist");
   const std::string out =
       PROMPT + PROGRESS_A1 + PROGRESS_A2 + " Processing station ID:            3 B\r\n";
   const std::string station_b = " B   1.0000000000000000        1.0000000000000000     \r\n";
-  expect_run(scenario, {err + out, err + out, 2,
-                        HS_HEADER + STATION_A + HS_A + STATION_A + station_b,
-                        TP_HEADER + STATION_A + TP_A + STATION_A + station_b,
-                        WATLEV_HEADER + STATION_A + WATLEV_A + STATION_A + station_b});
+  expect_run(scenario,
+             {err + out, err + out, 2, HS_HEADER + STATION_A + HS_A + STATION_A + station_b,
+              TP_HEADER + STATION_A + TP_A + STATION_A + station_b,
+              WATLEV_HEADER + STATION_A + WATLEV_A + STATION_A + station_b});
 }
 
 }  // namespace

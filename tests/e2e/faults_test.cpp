@@ -12,7 +12,6 @@
 namespace tolvane_e2e {
 namespace {
 
-
 std::string repeat(const std::string& text, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) all += text;
@@ -50,9 +49,9 @@ TEST(Faults, ConsoleOutputRefusedAtTheEndOfACompletedRunIsReported) {
     scenario.options.stdout_mode = mode;
     const std::string reason =
         mode == tolvane_test::STDOUT_DEV_FULL ? "No space left on device" : "Broken pipe";
-    expect_run(scenario, {"", "tolvane runtime error: " + reason + "\n", 2,
-                          HS_HEADER + STATION_A + HS_A, TP_HEADER + STATION_A + TP_A,
-                          WATLEV_HEADER + STATION_A + WATLEV_A});
+    expect_run(scenario,
+               {"", "tolvane runtime error: " + reason + "\n", 2, HS_HEADER + STATION_A + HS_A,
+                TP_HEADER + STATION_A + TP_A, WATLEV_HEADER + STATION_A + WATLEV_A});
   }
 }
 
@@ -68,7 +67,8 @@ TEST(Faults, ConsoleOutputRefusedMidRunStopsAtTheProgressLineThatFilledTheBuffer
     watlev += station_line(i) + WATLEV_A;
   }
   ASSERT_EQ((PROMPT + progress_line(1)).size(), 38u + 43u);
-  expect_run(scenario, {"", failure(47, 6, "stdout", "No space left on device"), 2, hs, tp, watlev});
+  expect_run(scenario,
+             {"", failure(47, 6, "stdout", "No space left on device"), 2, hs, tp, watlev});
 }
 
 TEST(Faults, ConsoleLinesBeyondOneBufferReachARedirectedFileInOrder) {
@@ -114,11 +114,10 @@ TEST(Faults, AFileSizeLimitIsAWriteFailureNotASilentTruncation) {
   // takes the first 120 bytes of each file and refuses the rest. (The limit
   // holds for the captured console files too; they stay below it.)
   scenario.options.file_size_limit = 120;
-  expect_run(scenario, {PROMPT + " Processing station ID:            1 A\r\n",
-                        failure(62, 21, HS, "File too large"), 2,
-                        (HS_HEADER + STATION_A).substr(0, 120),
-                        (TP_HEADER + STATION_A).substr(0, 120),
-                        (WATLEV_HEADER + STATION_A).substr(0, 120)});
+  expect_run(scenario,
+             {PROMPT + " Processing station ID:            1 A\r\n",
+              failure(62, 21, HS, "File too large"), 2, (HS_HEADER + STATION_A).substr(0, 120),
+              (TP_HEADER + STATION_A).substr(0, 120), (WATLEV_HEADER + STATION_A).substr(0, 120)});
 }
 
 TEST(Faults, MemoryRefusedForTheStationTableIsTheTwoLineMemoryFailure) {
@@ -127,8 +126,8 @@ TEST(Faults, MemoryRefusedForTheStationTableIsTheTwoLineMemoryFailure) {
 #endif
   Scenario scenario{{{"list", "17895697\nh\n"}}, "list\n"};
   scenario.options.address_space_limit = 256L << 20;
-  expect_run(scenario, {PROMPT, "Operating system error: Cannot allocate memory\nOut of memory\n", 1,
-                        std::nullopt, std::nullopt, std::nullopt});
+  expect_run(scenario, {PROMPT, "Operating system error: Cannot allocate memory\nOut of memory\n",
+                        1, std::nullopt, std::nullopt, std::nullopt});
 }
 
 TEST(Faults, UnusualBytesPassThroughAsOrdinaryCharacters) {
@@ -146,10 +145,10 @@ TEST(Faults, UnusualBytesPassThroughAsOrdinaryCharacters) {
 TEST(Faults, LineEndsOfCarriageReturnsAloneAreSeparatorsNotLines) {
   // Without a line feed, skipping the rest of the count's line runs into the
   // end of the data.
-  expect_run({{{"list", "1\nh\nA 1 1 a\n"}, {"a", "1\rh\r" + RECORD_A.substr(0, 24) + "\r"}}, "list\n"},
-             {PROMPT + " Processing station ID:            1 A\r\n",
-              failure(52, 11, "a", "End of file"), 2, HS_HEADER + STATION_A,
-              TP_HEADER + STATION_A, WATLEV_HEADER + STATION_A});
+  expect_run(
+      {{{"list", "1\nh\nA 1 1 a\n"}, {"a", "1\rh\r" + RECORD_A.substr(0, 24) + "\r"}}, "list\n"},
+      {PROMPT + " Processing station ID:            1 A\r\n", failure(52, 11, "a", "End of file"),
+       2, HS_HEADER + STATION_A, TP_HEADER + STATION_A, WATLEV_HEADER + STATION_A});
 }
 
 TEST(Faults, ValuesOfSeveralMegabytes) {
@@ -176,8 +175,8 @@ TEST(Faults, NamesAreCutToOneHundredAndTwentyCharacters) {
   // and the second station reads on in the first one's file.
   const std::string list_name(120, 'l');
   const std::string data_name(120, 'd');
-  const std::string list = "2\nh\nA 1 1 " + data_name + "\nA 1 1 " + data_name +
-                           std::string(80, 'e') + "\n";
+  const std::string list =
+      "2\nh\nA 1 1 " + data_name + "\nA 1 1 " + data_name + std::string(80, 'e') + "\n";
   const std::string data = "1\nh\n" + RECORD_A + "1\nh\nr 2001 2 2 0 0 0 4 0 5 6\n";
   expect_run({{{list_name, list}, {data_name, data}}, list_name + std::string(80, 'x') + "\n"},
              {PROMPT + " Processing station ID:            1 A\r\n" +
@@ -210,8 +209,9 @@ TEST(Faults, ADataFileBeyondTwoGibibytes) {
   const auto got = tolvane_test::run_program(TOLVANE_BINARY, dir.path.string(), "list\n");
   EXPECT_EQ(got.err, "");
   EXPECT_EQ(got.status, 0);
-  EXPECT_EQ(tolvane_test::read_file(dir / HS),
-            HS_HEADER + STATION_A + HS_A + "  2000     1     1     0     6     0        4.0000\r\n");
+  EXPECT_EQ(
+      tolvane_test::read_file(dir / HS),
+      HS_HEADER + STATION_A + HS_A + "  2000     1     1     0     6     0        4.0000\r\n");
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ inline std::optional<std::string> file_or_nothing(const std::string& path) {
 inline void expect_run(const Scenario& scenario, const Outcome& expected) {
   tolvane_test::TempDir dir;
   put_files(dir, scenario.files);
-  const tolvane_test::RunResult got =
-      tolvane_test::run_program(TOLVANE_BINARY, dir.path.string(), scenario.input, scenario.options);
+  const tolvane_test::RunResult got = tolvane_test::run_program(TOLVANE_BINARY, dir.path.string(),
+                                                                scenario.input, scenario.options);
   EXPECT_EQ(got.out, expected.out);
   EXPECT_EQ(got.err, expected.err);
   EXPECT_EQ(got.status, expected.status);
@@ -81,8 +81,7 @@ using tolvane_test::locus;
 
 // One station "A" at (1, 1) with one record, as the list, the data file and
 // the three files show it.
-inline const std::string STATION_A =
-    " A   1.0000000000000000        1.0000000000000000     \r\n";
+inline const std::string STATION_A = " A   1.0000000000000000        1.0000000000000000     \r\n";
 inline const std::string RECORD_A = "r 2000 1 1 0 0 0 1 0 2 3\n";
 inline const std::string HS_A = "  2000     1     1     0     0     0        1.0000\r\n";
 inline const std::string TP_A = "  2000     1     1     0     0     0        2.0000\r\n";

@@ -35,7 +35,8 @@ struct TerminalRun {
 bool read_screen(int master, std::string& screen, const std::string& wanted,
                  Clock::time_point deadline) {
   while (wanted.empty() || screen.find(wanted) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
     pollfd p{master, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;

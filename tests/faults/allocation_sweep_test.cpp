@@ -17,7 +17,8 @@ const std::string NO_MEMORY = "Operating system error: Cannot allocate memory\n"
 bool growth_refused(const std::string& err) {
   int line = 0, unit = 0, used = 0;
   if (std::sscanf(err.c_str(), "At line %d of file tolvane (unit = %d, file = '%n", &line, &unit,
-                  &used) != 2 || used == 0) {
+                  &used) != 2 ||
+      used == 0) {
     return false;
   }
   const std::size_t name_end = err.find("')\n", static_cast<std::size_t>(used));

@@ -14,10 +14,10 @@ namespace tolvane_test {
 
 struct PlannedFault {
   tolvane::PlatformCall call;
-  std::string file;    // base name of the call's file; empty: any call of the kind
-  int first = 1;       // strikes the first-th matching call (counted from 1) ...
-  int period = 0;      // ... and every period-th one after it; 0: that one only
-  int error = 0;       // error number given to the call; 0: none
+  std::string file;                   // base name of the call's file; empty: any call of the kind
+  int first = 1;                      // strikes the first-th matching call (counted from 1) ...
+  int period = 0;                     // ... and every period-th one after it; 0: that one only
+  int error = 0;                      // error number given to the call; 0: none
   std::size_t byte_limit = SIZE_MAX;  // most bytes a struck read or write moves
 };
 

@@ -16,7 +16,7 @@ struct FaultRunResult {
   std::string err;  // standard error
   int status = -1;  // exit status, or 128 + signal
   std::optional<std::string> hs, tp, watlev;
-  int struck = 0;   // calls the plan struck
+  int struck = 0;  // calls the plan struck
 };
 
 // The scenario's files are written into a fresh scratch directory, where the

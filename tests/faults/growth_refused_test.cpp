@@ -39,8 +39,9 @@ TEST_F(GrowthRefused, ARecordLongerThanItsBuffer) {
   Connection& c = *find_unit(21);
   record_begin(c);
   // The record buffer holds 512 bytes; 600 need it to grow.
-  EXPECT_EXIT((install_fault_plan(NEXT_ALLOCATION_REFUSED), record_extend(statement(48, 21), c, 600)),
-              ::testing::ExitedWithCode(2), exactly(refused(48, 21, dir / "hs")));
+  EXPECT_EXIT(
+      (install_fault_plan(NEXT_ALLOCATION_REFUSED), record_extend(statement(48, 21), c, 600)),
+      ::testing::ExitedWithCode(2), exactly(refused(48, 21, dir / "hs")));
   // With memory to spare the same record is built.
   std::memset(record_extend(statement(48, 21), c, 600), 'x', 600);
   EXPECT_EQ(c.record.size, 600u);

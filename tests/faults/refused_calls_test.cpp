@@ -23,7 +23,8 @@ const std::string PROGRESS_B = " Processing station ID:            2 B\r\n";
 
 // Two stations with a data file each, so that unit 11 is reconnected once.
 Scenario two_stations() {
-  return {{{"list", "2\nh\nA 1 1 a\nB 2 2 b\n"}, {"a", "1\nh\n" + RECORD_A},
+  return {{{"list", "2\nh\nA 1 1 a\nB 2 2 b\n"},
+           {"a", "1\nh\n" + RECORD_A},
            {"b", "1\nh\n" + RECORD_B}},
           "list\n"};
 }
@@ -60,10 +61,10 @@ TEST(RefusedCalls, PermissionDeniedOnEachOpen) {
     SCOPED_TRACE(c.file);
     const auto got = run_with_faults(two_stations(), {{CALL_OPEN, c.file, 1, 0, EACCES}});
     EXPECT_EQ(got.struck, 1);
-    expect_outcome(got, {c.out,
-                         failure(c.line, c.unit, "",
-                                 "Permission denied trying to open file '" + c.file + "'"),
-                         2, c.hs, c.tp, c.watlev});
+    expect_outcome(
+        got, {c.out,
+              failure(c.line, c.unit, "", "Permission denied trying to open file '" + c.file + "'"),
+              2, c.hs, c.tp, c.watlev});
   }
 }
 
@@ -82,15 +83,18 @@ TEST(RefusedCalls, CloseRefused) {
     Outcome expected;
   };
   const Case cases[] = {
-      {"a", EIO,
+      {"a",
+       EIO,
        {PROMPT + PROGRESS_A + PROGRESS_B,
         failure(51, 11, "a", "Error closing file in OPEN statement"), 2,
         HS_HEADER + STATION_A + HS_A + STATION_B, TP_HEADER + STATION_A + TP_A + STATION_B,
         WATLEV_HEADER + STATION_A + WATLEV_A + STATION_B}},
-      {"list", EIO,
+      {"list",
+       EIO,
        {PROMPT, failure(27, 20, "list", "Input/output error"), 2, std::nullopt, std::nullopt,
         std::nullopt}},
-      {"b", ENOSPC,
+      {"b",
+       ENOSPC,
        {PROMPT + PROGRESS_A + PROGRESS_B, failure(61, 11, "b", "No space left on device"), 2,
         all_hs, all_tp, all_watlev}},
   };
@@ -109,8 +113,7 @@ TEST(RefusedCalls, AReadRefusedAnywhereInARecordIsReportedNeverTakenForTheEnd) {
   // Read 8 comes inside the last value of the last record: taken for the end
   // of the data it would turn -0.852 into -0.8 and the run would succeed.
   const Scenario scenario{
-      {{"list", "1\nh\nA 1 1 a\n"},
-       {"a", "2\nh\n" + RECORD_A + "r 2000 1 1 0 6 0 4 0 5 -0.852\n"}},
+      {{"list", "1\nh\nA 1 1 a\n"}, {"a", "2\nh\n" + RECORD_A + "r 2000 1 1 0 6 0 4 0 5 -0.852\n"}},
       "list\n"};
   struct Case {
     int refused_read;
@@ -217,13 +220,12 @@ std::size_t lines_before(const OutputFileModel& m, int index, const OutputFileMo
 
 TEST(RefusedCalls, EachOutputFileRefusesAWriteAtItsFirstWriteMidRunAndAtItsClose) {
   const Scenario scenario = long_run();
-  const OutputFileModel models[] = {model_of(HS, 21, HS_HEADER, 0),
-                                    model_of(TP, 22, TP_HEADER, 1),
+  const OutputFileModel models[] = {model_of(HS, 21, HS_HEADER, 0), model_of(TP, 22, TP_HEADER, 1),
                                     model_of(WATLEV, 23, WATLEV_HEADER, 2)};
   ASSERT_EQ(models[0].writes.size(), 3u) << "two writes in the run and one at the close";
-  for (const auto& [error, text] : {std::pair{ENOSPC, "No space left on device"},
-                                   std::pair{EFBIG, "File too large"},
-                                   std::pair{EPIPE, "Broken pipe"}}) {
+  for (const auto& [error, text] :
+       {std::pair{ENOSPC, "No space left on device"}, std::pair{EFBIG, "File too large"},
+        std::pair{EPIPE, "Broken pipe"}}) {
     for (int f = 0; f < 3; ++f) {
       const OutputFileModel& failed = models[f];
       // Writes 1 and 2 come while records are written, write 3 at the close
@@ -231,10 +233,11 @@ TEST(RefusedCalls, EachOutputFileRefusesAWriteAtItsFirstWriteMidRunAndAtItsClose
       for (int point = 1; point <= 4; ++point) {
         SCOPED_TRACE(failed.name + ": " + text + " at point " + std::to_string(point));
         const bool at_close = point >= 3;
-        const std::size_t at = at_close ? failed.lines.size() : failed.writes[static_cast<std::size_t>(point - 1)];
-        const auto got = run_with_faults(
-            scenario, {{point == 4 ? CALL_CLOSE : CALL_WRITE, failed.name, point == 4 ? 1 : point,
-                        0, error}});
+        const std::size_t at =
+            at_close ? failed.lines.size() : failed.writes[static_cast<std::size_t>(point - 1)];
+        const auto got =
+            run_with_faults(scenario, {{point == 4 ? CALL_CLOSE : CALL_WRITE, failed.name,
+                                        point == 4 ? 1 : point, 0, error}});
         const int line = at_close ? failed.close_statement : failed.statements[at];
         EXPECT_EQ(got.err, failure(line, failed.unit, failed.name, text));
         EXPECT_EQ(got.status, 2);
@@ -245,7 +248,7 @@ TEST(RefusedCalls, EachOutputFileRefusesAWriteAtItsFirstWriteMidRunAndAtItsClose
           SCOPED_TRACE(models[g].name);
           // The refused block is lost; everything written before it stays.
           const std::size_t kept =
-              g != f ? lines_before(models[g], g, failed, f, at)
+              g != f       ? lines_before(models[g], g, failed, f, at)
               : point == 4 ? failed.lines.size()
                            : (point == 1 ? 0 : failed.writes[static_cast<std::size_t>(point - 2)]);
           EXPECT_EQ(files[g], first_lines(models[g], kept));

@@ -12,13 +12,13 @@
 namespace tolvane {
 namespace {
 
-using tolvane_test::exactly;
-using tolvane_test::failure;
-using tolvane_test::TempDir;
-using tolvane_test::write_file;
-using tolvane_test::read_file;
 using files_test_interface::stream_fill;
 using files_test_interface::UnixStream;
+using tolvane_test::exactly;
+using tolvane_test::failure;
+using tolvane_test::read_file;
+using tolvane_test::TempDir;
+using tolvane_test::write_file;
 
 using Connections = UnitsTest;
 
@@ -27,7 +27,8 @@ std::string remaining_bytes(Connection& c) {
   UnixStream& s = *c.s;
   std::string bytes(s.buffer.data + s.read_pos, s.read_end - s.read_pos);
   s.read_pos = s.read_end;
-  while (stream_fill(statement(1, c.unit_number), s) > 0) bytes.append(s.buffer.data, s.read_end), s.read_pos = s.read_end;
+  while (stream_fill(statement(1, c.unit_number), s) > 0)
+    bytes.append(s.buffer.data, s.read_end), s.read_pos = s.read_end;
   return bytes;
 }
 
@@ -115,7 +116,7 @@ TEST_F(Connections, ClosingAnUnconnectedUnitDoesNothing) {
 
 struct OpenFailure {
   const char* what;
-  std::string name;     // relative to the scratch directory
+  std::string name;  // relative to the scratch directory
   ConnectionStatus status;
   std::string message;  // with NAME standing for the full name
 };
@@ -141,8 +142,7 @@ TEST_F(Connections, EveryOpenRefusalHasItsMessageAndAnEmptyFileName) {
 
 TEST_F(Connections, AnEmptyNameIsRefusedByThePlatform) {
   EXPECT_EXIT(open_unit(statement(19, 20), 20, std::string(120, ' '), STATUS_OLD, ACTION_READ),
-              ::testing::ExitedWithCode(2),
-              exactly(failure(19, 20, "", "File '' does not exist")));
+              ::testing::ExitedWithCode(2), exactly(failure(19, 20, "", "File '' does not exist")));
 }
 
 TEST_F(Connections, ANameWithANulByteIsRefusedRatherThanCutShort) {
@@ -150,8 +150,7 @@ TEST_F(Connections, ANameWithANulByteIsRefusedRatherThanCutShort) {
   write_file(dir / "list", "1\n");
   const std::string name = dir / "list" + std::string(1, '\0') + "tail";
   EXPECT_EXIT(open_unit(statement(19, 20), 20, name, STATUS_OLD, ACTION_READ),
-              ::testing::ExitedWithCode(2),
-              exactly(failure(19, 20, "", "Invalid argument")));
+              ::testing::ExitedWithCode(2), exactly(failure(19, 20, "", "Invalid argument")));
 }
 
 TEST_F(Connections, AnUnreadableFileIsPermissionDenied) {
@@ -161,8 +160,7 @@ TEST_F(Connections, AnUnreadableFileIsPermissionDenied) {
   const std::string name = dir / "secret";
   EXPECT_EXIT(open_unit(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ),
               ::testing::ExitedWithCode(2),
-              exactly(failure(51, 11, "",
-                                        "Permission denied trying to open file '" + name + "'")));
+              exactly(failure(51, 11, "", "Permission denied trying to open file '" + name + "'")));
 }
 
 TEST_F(Connections, AFileConnectedToAnotherUnitIsRefusedUnderAnyName) {
@@ -172,8 +170,8 @@ TEST_F(Connections, AFileConnectedToAnotherUnitIsRefusedUnderAnyName) {
   char cwd[4096];
   ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(::chdir(dir.path.c_str()), 0);
-  for (const std::string& name : {dir / "hs.IMEDS", std::string("hs.IMEDS"), std::string("./hard"),
-                                 std::string("soft")}) {
+  for (const std::string& name :
+       {dir / "hs.IMEDS", std::string("hs.IMEDS"), std::string("./hard"), std::string("soft")}) {
     SCOPED_TRACE(name);
     EXPECT_EXIT(open_unit(statement(51, 11), 11, name, STATUS_OLD, ACTION_READ),
                 ::testing::ExitedWithCode(2),

@@ -49,10 +49,10 @@ TEST_F(Diagnostics, EachKindHasItsText) {
   EXPECT_EXIT(fail_statement(statement(16, 5), FAILURE_ALREADY_OPEN, nullptr),
               ::testing::ExitedWithCode(2),
               exactly(locus + "tolvane runtime error: File already opened in another unit\n"));
-  EXPECT_EXIT(fail_statement(statement(16, 5), FAILURE_BAD_VALUE,
-                             "Bad integer for item 1 in list input"),
-              ::testing::ExitedWithCode(2),
-              exactly(locus + "tolvane runtime error: Bad integer for item 1 in list input\n"));
+  EXPECT_EXIT(
+      fail_statement(statement(16, 5), FAILURE_BAD_VALUE, "Bad integer for item 1 in list input"),
+      ::testing::ExitedWithCode(2),
+      exactly(locus + "tolvane runtime error: Bad integer for item 1 in list input\n"));
   EXPECT_EXIT(fail_statement(statement(16, 5), FAILURE_SYSTEM, nullptr, ENOSPC),
               ::testing::ExitedWithCode(2),
               exactly(locus + "tolvane runtime error: No space left on device\n"));
@@ -65,15 +65,15 @@ TEST_F(Diagnostics, MemoryFailureIsTwoLinesWithStatusOne) {
 
 TEST_F(Diagnostics, RuntimeErrorIsTheMessageLineAlone) {
   EXPECT_EXIT(fail_without_locus("Attempt to allocate negative amount of memory. Possible integer "
-                            "overflow"),
+                                 "overflow"),
               ::testing::ExitedWithCode(2),
               exactly("tolvane runtime error: Attempt to allocate negative amount of memory. "
                       "Possible integer overflow\n"));
 }
 
 TEST_F(Diagnostics, ASecondFailureWhileReportingEndsWithStatusFourAndNothingMore) {
-  EXPECT_EXIT((enter_failure_guard(), fail_without_locus("never shown")), ::testing::ExitedWithCode(4),
-              exactly(""));
+  EXPECT_EXIT((enter_failure_guard(), fail_without_locus("never shown")),
+              ::testing::ExitedWithCode(4), exactly(""));
 }
 
 TEST_F(Diagnostics, TheExitPathKeepsCompletedRecordsAndDropsTheOneBeingBuilt) {

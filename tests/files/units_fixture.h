@@ -22,7 +22,8 @@ class UnitsTest : public ::testing::Test {
   // refused write is not met again here and taken for a failure of this run.
   void TearDown() override {
     for (const int32_t unit : {11, 20, 21, 22, 23}) {
-      if (Connection* c = find_unit(unit); c != nullptr) files_test_interface::drop_pending_output(*c);
+      if (Connection* c = find_unit(unit); c != nullptr)
+        files_test_interface::drop_pending_output(*c);
     }
     close_units();
   }

@@ -21,8 +21,8 @@ TEST_F(BufferRefillTest, EveryByteOfARecordOnTheBoundary) {
       {},
       {I(12345), R("-62.5"), T("ab'cd"), I(7), R(long_real.c_str())},
       {I(8), T("xy"), I(9), I(5), R("inf"), I(2), I(2), I(2)},
-      {I(123456789), I(-1234567890), R("9007199254740993"), R("1234567890.123456789"),
-       R("-0.5"), R("7"), T("12a")},
+      {I(123456789), I(-1234567890), R("9007199254740993"), R("1234567890.123456789"), R("-0.5"),
+       R("7"), T("12a")},
       {I(10)},
   };
   // The first line is `first` bytes long, so the refill comes `STREAM_BUFFER -

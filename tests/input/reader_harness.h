@@ -47,16 +47,21 @@ inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a)
 inline bool operator==(const Value& a, const Value& b) {
   if (a.kind != b.kind) return false;
   switch (a.kind) {
-    case 'I': return a.integer == b.integer;
-    case 'R': return (std::isnan(a.real) && std::isnan(b.real)) || same_bits(a.real, b.real);
-    case 'T': return a.text == b.text;
-    default: return true;
+    case 'I':
+      return a.integer == b.integer;
+    case 'R':
+      return (std::isnan(a.real) && std::isnan(b.real)) || same_bits(a.real, b.real);
+    case 'T':
+      return a.text == b.text;
+    default:
+      return true;
   }
 }
 
 inline std::ostream& operator<<(std::ostream& out, const Value& v) {
   switch (v.kind) {
-    case 'I': return out << v.integer;
+    case 'I':
+      return out << v.integer;
     case 'R': {
       char text[64];
       std::snprintf(text, sizeof text, "%.17g (%a)", v.real, v.real);
@@ -67,7 +72,8 @@ inline std::ostream& operator<<(std::ostream& out, const Value& v) {
       while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
       return out << '[' << trimmed << "] (" << v.text.size() << " chars)";
     }
-    default: return out << "unchanged";
+    default:
+      return out << "unchanged";
   }
 }
 
@@ -128,16 +134,18 @@ class ReaderTest : public ::testing::Test {
   void open_data(const std::string& bytes) {
     write_file(path, bytes);
     tolvane::open_unit(tolvane::statement(1, 11), 11, path, tolvane::STATUS_OLD,
-                     tolvane::ACTION_READ);
+                       tolvane::ACTION_READ);
   }
   void close_data() { tolvane::close_unit(tolvane::statement(1, 11), 11); }
 
   // Statements numbered 1, 2, ... over `bytes`, each given by its target letters.
-  std::vector<Statement> read(const std::string& bytes, const std::vector<std::string>& statements) {
+  std::vector<Statement> read(const std::string& bytes,
+                              const std::vector<std::string>& statements) {
     open_data(bytes);
     std::vector<Statement> results;
     int32_t number = 1;
-    for (const std::string& targets : statements) results.push_back(run_statement(number++, targets));
+    for (const std::string& targets : statements)
+      results.push_back(run_statement(number++, targets));
     close_data();
     return results;
   }
@@ -153,8 +161,8 @@ class ReaderTest : public ::testing::Test {
 
 // Statement `number` (1-based) over `bytes` ends the run with `message` and
 // status 2; the statements follow as their target letters.
-#define EXPECT_READ_FAILS(bytes, number, message, ...)                                  \
-  EXPECT_EXIT(read(bytes, std::vector<std::string>{__VA_ARGS__}),                      \
-              ::testing::ExitedWithCode(2), ::tolvane_test::exactly(diagnostic(number, message)))
+#define EXPECT_READ_FAILS(bytes, number, message, ...)                                          \
+  EXPECT_EXIT(read(bytes, std::vector<std::string>{__VA_ARGS__}), ::testing::ExitedWithCode(2), \
+              ::tolvane_test::exactly(diagnostic(number, message)))
 
 }  // namespace tolvane_test

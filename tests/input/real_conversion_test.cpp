@@ -86,14 +86,16 @@ std::pair<std::string, int> exact_decimal(long double v) {
 void add_halfway_cases(TextMaker& maker, double x, std::vector<RealCase>& cases) {
   // Above the largest double the next step up would be 2^1024.
   const double next = std::nextafter(x, INFINITY);
-  const long double upper = std::isinf(next) ? std::ldexp(1.0L, 1024) : static_cast<long double>(next);
+  const long double upper =
+      std::isinf(next) ? std::ldexp(1.0L, 1024) : static_cast<long double>(next);
   const long double mid = (static_cast<long double>(x) + upper) / 2;
   auto [text, exponent] = exact_decimal(mid);
-  cases.push_back(maker.with_exponent(text, exponent));          // exactly half-way
+  cases.push_back(maker.with_exponent(text, exponent));             // exactly half-way
   cases.push_back(maker.with_exponent(text + "000001", exponent));  // just above
   // Just below: cut the exact expansion somewhere past the 17th digit.
   if (text.size() > 19) {
-    const std::size_t keep = 18 + static_cast<std::size_t>(maker.below(static_cast<int>(text.size()) - 19));
+    const std::size_t keep =
+        18 + static_cast<std::size_t>(maker.below(static_cast<int>(text.size()) - 19));
     cases.push_back(maker.with_exponent(text.substr(0, keep), exponent));
   }
 }
@@ -122,11 +124,21 @@ std::vector<RealCase> generate_cases(uint64_t seed, int scale) {
   add_halfway_cases(maker, DBL_MIN, cases);
   // The exact case's limits: 2^53 digits, 19 and 20 digits, powers of ten up
   // to 22 and the shifted ones beyond it.
-  const char* const mantissas[] = {"9007199254740991", "9007199254740992", "9007199254740993",
-                                   "9007199254740994", "9007199254740995", "1844674407370955161",
-                                   "9999999999999999999", "10000000000000000000",
-                                   "12345678901234567890", "1", "3", "7", "123456789",
-                                   "999999999999999", "00000000000000000000001"};
+  const char* const mantissas[] = {"9007199254740991",
+                                   "9007199254740992",
+                                   "9007199254740993",
+                                   "9007199254740994",
+                                   "9007199254740995",
+                                   "1844674407370955161",
+                                   "9999999999999999999",
+                                   "10000000000000000000",
+                                   "12345678901234567890",
+                                   "1",
+                                   "3",
+                                   "7",
+                                   "123456789",
+                                   "999999999999999",
+                                   "00000000000000000000001"};
   for (const char* m : mantissas) {
     for (int e = -45; e <= 45; ++e) {
       cases.push_back(maker.with_exponent(m, e));

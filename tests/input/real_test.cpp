@@ -89,16 +89,19 @@ TEST_F(RealTest, Failures) {
     const char* value;
     const std::string& message;
   } cases[] = {
-      {"infin", bad},    {"nan(1)", bad},  {"nanx", bad},    {"1q3", bad},
-      {"1.5.2", bad},    {"1e", bad},      {"1e+", bad},     {"1e5.0", bad},
-      {"e5", bad},       {"abc", bad},     {"'1.5'", bad},   {"1.5*2", bad},
-      {".5*2", bad},     {"+", bad},       {"-", bad},       {"1.5e3e2", bad},
-      {"i", bad},        {"in", bad},      {"infx", bad},    {"infinityx", bad},
-      {"na", bad},       {"1-", bad},      {"1.5+", bad},    {"1d", bad},
-      {"--1", bad},      {"+-1", bad},     {"1e--5", bad},   {"5!", bad},
-      {"-3*5", bad},     {"3*e5", bad},    {"3*x", bad},     {"3*+", bad},
-      {"1e5*2", bad},    {"..5", bad},     {"+e5", bad},     {"1.5e3x", bad},
-      {"0*1.5", zero},   {"0*", zero},     {"200000001*1", too_many},
+      {"infin", bad},   {"nan(1)", bad},    {"nanx", bad},
+      {"1q3", bad},     {"1.5.2", bad},     {"1e", bad},
+      {"1e+", bad},     {"1e5.0", bad},     {"e5", bad},
+      {"abc", bad},     {"'1.5'", bad},     {"1.5*2", bad},
+      {".5*2", bad},    {"+", bad},         {"-", bad},
+      {"1.5e3e2", bad}, {"i", bad},         {"in", bad},
+      {"infx", bad},    {"infinityx", bad}, {"na", bad},
+      {"1-", bad},      {"1.5+", bad},      {"1d", bad},
+      {"--1", bad},     {"+-1", bad},       {"1e--5", bad},
+      {"5!", bad},      {"-3*5", bad},      {"3*e5", bad},
+      {"3*x", bad},     {"3*+", bad},       {"1e5*2", bad},
+      {"..5", bad},     {"+e5", bad},       {"1.5e3x", bad},
+      {"0*1.5", zero},  {"0*", zero},       {"200000001*1", too_many},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

@@ -50,7 +50,9 @@ TEST_F(ScannerTest, RepeatCounts) {
       {"blank after the asterisk", "3* 5\n", {"IIII"}, {{U, U, U, I(5)}}},
       {"comma after the asterisk", "2*,5\n", {"III"}, {{U, U, I(5)}}},
       {"excess repetitions lapse", "3*7\n8\n", {"II", "I"}, {{I(7), I(7)}, {I(8)}}},
-      {"values of every type", "2*1.5 3*xy 2*-4\n", {"RRTTTII"},
+      {"values of every type",
+       "2*1.5 3*xy 2*-4\n",
+       {"RRTTTII"},
        {{R("1.5"), R("1.5"), T("xy"), T("xy"), T("xy"), I(-4), I(-4)}}},
       {"largest count", "200000000*5\n", {"II"}, {{I(5), I(5)}}},
   };
@@ -62,7 +64,8 @@ TEST_F(ScannerTest, RepeatCounts) {
 
 TEST_F(ScannerTest, RepeatedValueOfAnotherType) {
   EXPECT_READ_FAILS("2*5 1.5\n", 1, "Read type INTEGER where REAL was expected for item 2", "IR");
-  EXPECT_READ_FAILS("2*abc\n", 1, "Read type CHARACTER where INTEGER was expected for item 2", "TI");
+  EXPECT_READ_FAILS("2*abc\n", 1, "Read type CHARACTER where INTEGER was expected for item 2",
+                    "TI");
   EXPECT_READ_FAILS("3*1.5\n", 1, "Read type REAL where CHARACTER was expected for item 3", "RRT");
 }
 
@@ -71,7 +74,9 @@ TEST_F(ScannerTest, ContinuationOverLines) {
       {"blank lines before the first value", "\n\n   \n5\n", {"I"}, {{I(5)}}},
       {"comma at the start belongs to the line end", "\n,5\n", {"I"}, {{I(5)}}},
       {"comma before the first value is a null", ",5\n", {"I"}, {{U}}},
-      {"next statement after the last line touched", "1 2\n3\n4\n", {"III", "I"},
+      {"next statement after the last line touched",
+       "1 2\n3\n4\n",
+       {"III", "I"},
        {{I(1), I(2), I(3)}, {I(4)}}},
       {"comma opening a continuation line", "5\n,6\n", {"II"}, {{I(5), I(6)}}},
       {"comma after a comma line end", "5,\n,6\n", {"III"}, {{I(5), U, I(6)}}},
@@ -80,7 +85,9 @@ TEST_F(ScannerTest, ContinuationOverLines) {
       {"blank lines between values", "5\n\n  \n6\n", {"II"}, {{I(5), I(6)}}},
       {"comma then blank line", "5\n , \n6\n", {"II"}, {{I(5), I(6)}}},
       {"rest of the line skipped", "5 6\n7\n", {"I", "I"}, {{I(5)}, {I(7)}}},
-      {"no targets skips one line each", "text line\n\n   \n9\n", {"", "", "", "I"},
+      {"no targets skips one line each",
+       "text line\n\n   \n9\n",
+       {"", "", "", "I"},
        {{}, {}, {}, {I(9)}}},
   };
   for (const ScriptCase& c : cases) {

@@ -133,7 +133,7 @@ TEST_F(DataLine, WritesSevenFieldsAndTheLineEnd) {
                                  date_fields + "           NaN\r\n" +      //
                                  date_fields + "**************\r\n" +      //
                                  "************-99999999999******    -5" +  //
-                                 "       -0.0000\r\n" +                   //
+                                 "       -0.0000\r\n" +                    //
                                  date_fields + "       -1.5000\r\n");
 }
 
