@@ -26,14 +26,8 @@ say "== building tolvane and tolvane-check (Release) in $build"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j2 --target tolvane tolvane-check >/dev/null
 
-work=$scratch/w-${stations}x${records}
-stamp=$(cksum < "$top/bench/make_workload.py")
-if [ "$(cat "$work/.made-by" 2>/dev/null)" != "$stamp" ]; then
-  say "== generating $stations stations x $records records in $work"
-  rm -rf "$work"
-  python3 "$top/bench/make_workload.py" "$work" --stations "$stations" --records "$records"
-  echo "$stamp" > "$work/.made-by"
-fi
+. "$top/bench/workload.sh"
+work=$(workload "$stations" "$records")
 
 # seconds_of TIMEFILE: elapsed wall seconds of a /usr/bin/time -v report.
 seconds_of() {

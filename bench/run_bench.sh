@@ -52,20 +52,7 @@ build_programs() {
   baseline=$scratch/baseline
 }
 
-# workload S R: prints the directory of that workload, generating it when
-# missing or made by another version of the generator.
-workload() {
-  local dir=$scratch/w-$1x$2
-  local stamp
-  stamp=$(cksum < "$top/bench/make_workload.py")
-  if [ "$(cat "$dir/.made-by" 2>/dev/null)" != "$stamp" ]; then
-    say "== generating $1 stations x $2 records in $dir"
-    rm -rf "$dir"
-    python3 "$top/bench/make_workload.py" "$dir" --stations "$1" --records "$2"
-    echo "$stamp" > "$dir/.made-by"
-  fi
-  echo "$dir"
-}
+. "$top/bench/workload.sh"
 
 # prepare_dir WORKLOAD RUNDIR CASE: a fresh directory holding links to the
 # workload, or (CASE replace) the directory of the last run of the same
