@@ -121,19 +121,22 @@ void BM_ReadTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTexts);
 
+// A data record as gauges write them: stamp, six integers, four reals.
+std::string data_record(int i) {
+  const int minute = i * 6;
+  const std::string day = std::to_string(1 + minute / 1440 % 28);
+  const std::string hour = std::to_string(minute / 60 % 24);
+  const std::string min = std::to_string(minute % 60);
+  return "'2011-01-" + two_digits(1 + minute / 1440 % 28) + "T" + two_digits(minute / 60 % 24) +
+         ":" + two_digits(minute % 60) + "' 2011  1 " + day + " " + hour + " " + min + " 0  " +
+         std::to_string(1 + i % 3) + "." + two_digits(i * 7) + "  6." + two_digits(i) + "1  " +
+         std::to_string(8 + i % 5) + "." + two_digits(i * 3) + "  " + (i % 3 ? "" : "-") + "0." +
+         two_digits(i * 13) + "7\n";
+}
+
+// Target by target, as a record in any other form is read.
 void BM_ReadDataRecords(benchmark::State& state) {
-  // The conversion run's data record: stamp, six integers, four reals.
-  const DataFile file("record", [](int i) {
-    const int minute = i * 6;
-    const std::string day = std::to_string(1 + minute / 1440 % 28);
-    const std::string hour = std::to_string(minute / 60 % 24);
-    const std::string min = std::to_string(minute % 60);
-    return "'2011-01-" + two_digits(1 + minute / 1440 % 28) + "T" + two_digits(minute / 60 % 24) +
-           ":" + two_digits(minute % 60) + "' 2011  1 " + day + " " + hour + " " + min + " 0  " +
-           std::to_string(1 + i % 3) + "." + two_digits(i * 7) + "  6." + two_digits(i) + "1  " +
-           std::to_string(8 + i % 5) + "." + two_digits(i * 3) + "  " + (i % 3 ? "" : "-") + "0." +
-           two_digits(i * 13) + "7\n";
-  });
+  const DataFile file("record", data_record);
   tolvane::TextField stamp;
   int32_t fields[6];
   double hs = 0, tm = 0, tp = 0, wl = 0;
@@ -151,6 +154,30 @@ void BM_ReadDataRecords(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReadDataRecords);
+
+// The whole line at once where it can be, as the conversion run reads it.
+void BM_ReadPlainDataRecords(benchmark::State& state) {
+  const DataFile file("plain-record", data_record);
+  tolvane::UnusedText unused;
+  tolvane::TextField stamp;
+  int32_t f[6];
+  double hs = 0, tm = 0, tp = 0, wl = 0;
+  cycle_lines(state, file, 1, [&] {
+    tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
+    if (!tolvane::read_plain_line(st, unused, f[0], f[1], f[2], f[3], f[4], f[5], hs, tm, tp, wl)) {
+      tolvane::read_item(st, stamp);
+      for (int32_t& target : f) tolvane::read_item(st, target);
+      tolvane::read_item(st, hs);
+      tolvane::read_item(st, tm);
+      tolvane::read_item(st, tp);
+      tolvane::read_item(st, wl);
+    }
+    tolvane::end_read(st);
+    benchmark::DoNotOptimize(f);
+    benchmark::DoNotOptimize(wl);
+  });
+}
+BENCHMARK(BM_ReadPlainDataRecords);
 
 }  // namespace
 

@@ -165,6 +165,20 @@ inline void record_emit(const StatementContext& ctx, Connection& c) {
   c.record.size = 0;
 }
 
+// The same for a caller that reports a refused write later itself: reserves
+// `n` bytes at the end of the stream buffer of a writing connection, or gives
+// null when they do not fit in what is left of it (or the stream writes at
+// once); then stream_put hands the bytes over as record_emit would and
+// returns the platform's error number of a refused write, 0 otherwise.
+inline char* stream_reserve(Connection& c, std::size_t n) {
+  detail::UnixStream& s = *c.s;
+  if (s.unbuffered || n > s.buffer.capacity - s.pending) return nullptr;
+  char* room = s.buffer.data + s.pending;
+  s.pending += n;
+  return room;
+}
+[[nodiscard]] int stream_put(Connection& c, const char* data, std::size_t n);
+
 // Refills the read buffer of a stream. Returns the bytes now available, 0 at
 // the end of the data; a read the platform refuses ends the run with the
 // reading statement's diagnostic and the platform's text.

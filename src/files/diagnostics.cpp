@@ -21,6 +21,9 @@ bool exit_running = false;
 int exit_status_override = 0;
 // How the exit path ends the process; null for the normal exit.
 FailureHook failure_hook = nullptr;
+// Pending work settled before a failure is reported; null when there is none.
+FailurePrelude failure_prelude = nullptr;
+void* failure_prelude_context = nullptr;
 
 constexpr std::size_t DIAGNOSTIC_BUFFER = 2048;
 
@@ -73,6 +76,11 @@ const char* translate_error(FailureKind kind) {
 
 void enter_failure_guard() {
   if (failure_active) exit_run(4);
+  if (failure_prelude != nullptr) {
+    const FailurePrelude prelude = failure_prelude;
+    failure_prelude = nullptr;
+    prelude(failure_prelude_context);
+  }
   failure_active = true;
 }
 
@@ -131,10 +139,16 @@ void exit_run(int status) {
 
 void set_failure_hook(FailureHook hook) { failure_hook = hook; }
 
+void set_failure_prelude(FailurePrelude prelude, void* context) {
+  failure_prelude = prelude;
+  failure_prelude_context = context;
+}
+
 void reset_failure_guard() {
   failure_active = false;
   exit_running = false;
   exit_status_override = 0;
+  failure_prelude = nullptr;
 }
 
 }  // namespace tolvane

@@ -76,6 +76,14 @@ void set_failure_hook(FailureHook hook);
 // starts a new run in the same process after one has ended.
 void reset_failure_guard();
 
+// Work the run has handed to another thread, settled by the first failure
+// routine entered before it reports anything: then the report, the console
+// and the files show what they would show had every step run in turn. The
+// settling may find an earlier failure and report that one instead; it runs
+// once and is cleared first. A null routine clears it.
+using FailurePrelude = void (*)(void* context);
+void set_failure_prelude(FailurePrelude prelude, void* context);
+
 // For the exit path of a run that had no failure so far: a write or close
 // refused while connections are closed is reported once, as a message line
 // alone, and turns the exit status into 2. After an earlier diagnostic it is

@@ -122,6 +122,17 @@ bool platform_isatty(int fd) {
   }
 }
 
+int platform_start_thread(pthread_t& thread, void* (*routine)(void*), void* argument) {
+  for (;;) {
+    const CallFault fault = consult(CALL_START_THREAD, -1, {});
+    if (fault.error == EINTR) continue;
+    if (fault.error != 0) return fault.error;
+    return ::pthread_create(&thread, nullptr, routine, argument);
+  }
+}
+
+void platform_join_thread(pthread_t thread) { ::pthread_join(thread, nullptr); }
+
 void* platform_reallocate(void* block, std::size_t bytes) {
   if (consult(CALL_ALLOCATE, -1, {}).error != 0) return nullptr;
   return std::realloc(block, bytes == 0 ? 1 : bytes);

@@ -9,6 +9,7 @@
 // has released its descriptor even then and is never repeated.
 #pragma once
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -29,6 +30,7 @@ enum PlatformCall {
   CALL_CLOSE,
   CALL_ISATTY,
   CALL_ALLOCATE,
+  CALL_START_THREAD,
 };
 
 // Result of a call that yields a count or a descriptor.
@@ -50,6 +52,11 @@ CallResult platform_write(int fd, const char* data, std::size_t length);
 // Releases the descriptor; returns the error number, 0 on success.
 int platform_close(int fd);
 bool platform_isatty(int fd);
+
+// Runs `routine(argument)` on a thread of its own; returns the error number,
+// 0 on success. A caller that is refused does the work itself.
+int platform_start_thread(pthread_t& thread, void* (*routine)(void*), void* argument);
+void platform_join_thread(pthread_t thread);
 
 // Memory: `block` may be null; on refusal the block is unchanged and null is
 // returned (the reason is always "Cannot allocate memory").

@@ -22,4 +22,9 @@ void record_emit_slow(const StatementContext& ctx, Connection& c) {
 }
 
 }  // namespace detail
+
+int stream_put(Connection& c, const char* data, std::size_t n) {
+  return detail::stream_write(*c.s, data, n);
+}
+
 }  // namespace tolvane

@@ -14,6 +14,11 @@
 #include "value_readers.h"
 
 namespace tolvane {
+
+// A text target whose value the caller never looks at: read by the same
+// rules as a TextField, and not stored.
+struct UnusedText {};
+
 namespace detail {
 
 // Where a text value lies in the buffer, between its delimiters.
@@ -23,7 +28,9 @@ struct PlainText {
 };
 
 template <typename Target>
-using PlainSlot = std::conditional_t<std::is_same_v<Target, TextField>, PlainText, Target>;
+using PlainSlot =
+    std::conditional_t<std::is_same_v<Target, TextField> || std::is_same_v<Target, UnusedText>,
+                       PlainText, Target>;
 
 inline const unsigned char* plain_value(const unsigned char* p, const unsigned char* end,
                                         int32_t& value) {
@@ -46,6 +53,7 @@ inline void store_plain(double& target, double value) { target = value; }
 inline void store_plain(TextField& target, const PlainText& value) {
   store_text(target, reinterpret_cast<const char*>(value.begin), value.length);
 }
+inline void store_plain(UnusedText&, const PlainText&) {}
 
 }  // namespace detail
 
@@ -95,9 +103,10 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
   };
   std::apply([&](auto&... slot) { (take(slot), ...); }, slots);
   if (!plain) return false;
-  const auto* lf =
-      static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-  if (lf == nullptr) return false;
+  // Mostly the line end follows at once.
+  const unsigned char* lf = p;
+  while (lf != end && *lf != '\n') ++lf;
+  if (lf == end) return false;
   std::apply([&](const auto&... slot) { (detail::store_plain(targets, slot), ...); }, slots);
   detail::take_bytes_until(st, lf + 1);
   st.first_item = false;

@@ -62,19 +62,18 @@ inline const unsigned char* plain_real(const unsigned char* p, const unsigned ch
 }
 
 // A quoted value on one line with no doubled delimiter, followed by a
-// separator; the closing delimiter's position is returned.
+// separator; the closing delimiter's position is returned. Such values are
+// short, so one pass byte by byte beats a search per question.
 inline const unsigned char* plain_quoted(const unsigned char* p, const unsigned char* end) {
   const unsigned char delimiter = *p++;
   if (delimiter != '\'' && delimiter != '"') return nullptr;
-  const auto* close = static_cast<const unsigned char*>(
-      std::memchr(p, delimiter, static_cast<std::size_t>(end - p)));
-  if (close == nullptr || close + 1 == end || !is_separator(close[1])) return nullptr;
-  // A line end inside is dropped by the full syntax.
-  const auto length = static_cast<std::size_t>(close - p);
-  if (std::memchr(p, '\n', length) != nullptr || std::memchr(p, '\r', length) != nullptr) {
-    return nullptr;
+  for (; p != end; ++p) {
+    const unsigned char c = *p;
+    if (c == delimiter) break;
+    if (c == '\n' || c == '\r') return nullptr;  // a line end inside is dropped by the full syntax
   }
-  return close;
+  if (p == end || p + 1 == end || !is_separator(p[1])) return nullptr;
+  return p;
 }
 
 }  // namespace tolvane::detail

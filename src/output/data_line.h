@@ -87,17 +87,37 @@ inline void update_data_line_prefix(DataLinePrefix& prefix, const int32_t (&fiel
 }
 
 // Seven fields side by side with no blank of their own: all blanks come from
-// right-alignment. The line and its end are reserved at once and filled in
-// place; like every line end, CR LF is not counted against the record length.
+// right-alignment. Fills DATA_LINE_LENGTH bytes, CR LF included.
+inline constexpr int DATA_LINE_LENGTH = DATA_LINE_WIDTH + 2;
+inline void format_data_line(char* line, const DataLinePrefix& prefix, double value) {
+  std::memcpy(line, prefix.text, DATA_LINE_PREFIX_WIDTH);
+  detail::write_data_field(line + DATA_LINE_PREFIX_WIDTH, value);
+  std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
+}
+
+// The line and its end are reserved at once and filled in place; like every
+// line end, CR LF is not counted against the record length.
 inline void write_data_line(int32_t unit, int32_t statement_number, const DataLinePrefix& prefix,
                             double value) {
   WriteStatement st = begin_write(unit, statement_number);
   detail::count_block(st, DATA_LINE_WIDTH);
-  char* line = record_extend(st.ctx, *st.conn, DATA_LINE_WIDTH + 2);
-  std::memcpy(line, prefix.text, DATA_LINE_PREFIX_WIDTH);
-  detail::write_data_field(line + DATA_LINE_PREFIX_WIDTH, value);
-  std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
+  format_data_line(record_extend(st.ctx, *st.conn, DATA_LINE_LENGTH), prefix, value);
   record_emit(st.ctx, *st.conn);
+}
+
+// The same line straight into the stream buffer of a connection made for
+// writing a file, for a caller that reports a failure later: returns the
+// platform's error number of a write that was refused, 0 otherwise. The file
+// sees the same bytes in the same writes as through write_data_line; the
+// record length is not counted, since a file's is far beyond one line.
+[[nodiscard]] inline int put_data_line(Connection& c, const DataLinePrefix& prefix, double value) {
+  if (char* room = stream_reserve(c, DATA_LINE_LENGTH)) {
+    format_data_line(room, prefix, value);
+    return 0;
+  }
+  char line[DATA_LINE_LENGTH];
+  format_data_line(line, prefix, value);
+  return stream_put(c, line, DATA_LINE_LENGTH);
 }
 
 // The same from the six integers.

@@ -75,6 +75,7 @@ void conversion_run() {
   create_output_set();
 
   DataRecord record;
+  RecordPipeline pipeline;
   int32_t station = 0;  // numbered from 1 on the console
   for (std::size_t i = 0; i < table_rows(table); ++i) {
     show_progress(++station, table.station_id[i]);
@@ -82,8 +83,9 @@ void conversion_run() {
     // Consecutive stations naming one file read on from where the last stopped.
     open_unit(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, trimmed(table.data_file[i]),
               STATUS_OLD, ACTION_READ);
-    convert_station_data(record);
+    convert_station_data(record, pipeline);
   }
+  pipeline_finish(pipeline);
 
   close_unit(step_context(STEP_CLOSE_DATA), STEP_CLOSE_DATA.unit);
   close_output_set();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "../input/free_format_reader.h"
+#include "record_pipeline.h"
 
 namespace tolvane {
 
@@ -20,7 +21,8 @@ struct DataRecord {
 };
 
 // Converts the data block that the data unit (11) is positioned at: reads its count and
-// heading line, then streams its records into the three output files.
-void convert_station_data(DataRecord& record);
+// heading line, then streams its records into the three output files through
+// the pipeline; every line is written when it returns.
+void convert_station_data(DataRecord& record, RecordPipeline& pipeline);
 
 }  // namespace tolvane

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace tolvane_test {
 namespace {
 
+// The run reads on one thread while another writes: the plan's counts are
+// kept under one lock.
+std::mutex plan_lock;
 FaultPlan active_plan;
 std::vector<int> matched;  // calls each planned fault has matched
 int struck = 0;
@@ -34,6 +38,7 @@ bool strikes(const PlannedFault& fault, int count) {
 }
 
 tolvane::CallFault planned_fault(tolvane::PlatformCall call, int fd, std::string_view path) {
+  const std::lock_guard<std::mutex> guard(plan_lock);
   tolvane::CallFault result;
   std::string name;
   bool named = false;
@@ -70,6 +75,9 @@ void remove_fault_plan() {
   matched.clear();
 }
 
-int faults_struck() { return struck; }
+int faults_struck() {
+  const std::lock_guard<std::mutex> guard(plan_lock);
+  return struck;
+}
 
 }  // namespace tolvane_test
