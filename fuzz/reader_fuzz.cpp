@@ -1,7 +1,9 @@
 // Fuzz target of the free-format reader. The input is a data file whose first
 // eight bytes (when there are that many) also choose four read statements:
 // per statement a byte for the number of targets (0 to 12) and a byte whose
-// bit pairs give the target types in turn. The statements run over the whole
+// bit pairs give the target types in turn; a first byte from 0xF0 on makes
+// the statement a data record as the conversion reads it (a text, six
+// integers, four reals; the whole line at once where it can be). The statements run over the whole
 // input; a failure ends the "run" with RunEnded, as it ends the process in
 // the tool, and the connections are started afresh for the next input.
 // The statements run three times, through the stream's full buffer, a few
@@ -95,6 +97,26 @@ void run_statement(int32_t number, int count, uint8_t types, std::string& values
   values += ';';
 }
 
+// A data record: the whole line at once where it has the common form, else
+// target by target.
+void run_record_statement(int32_t number, std::string& values) {
+  tolvane::ReadStatement st = tolvane::begin_read(DATA_UNIT, number);
+  tolvane::TextField text = tolvane::blank_text();
+  int32_t time[6] = {0, 0, 0, 0, 0, 0};
+  double reals[4] = {0.0, 0.0, 0.0, 0.0};
+  if (!tolvane::read_plain_line(st, text, time[0], time[1], time[2], time[3], time[4], time[5],
+                                reals[0], reals[1], reals[2], reals[3])) {
+    tolvane::read_item(st, text);
+    for (int32_t& target : time) tolvane::read_item(st, target);
+    for (double& target : reals) tolvane::read_item(st, target);
+  }
+  tolvane::end_read(st);
+  record(values, 'T', text);
+  for (const int32_t v : time) record(values, 'I', v);
+  for (const double v : reals) record(values, 'R', v);
+  values += ';';
+}
+
 // Standard error goes to a memory file while the statements run.
 struct ErrorCapture {
   MemoryFile file;
@@ -131,6 +153,10 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
       tolvane::files_test_interface::limit_refill(*tolvane::find_unit(DATA_UNIT), refill);
     }
     for (std::size_t i = 0; i < STATEMENTS; ++i) {
+      if (2 * i + 1 < size && data[2 * i] >= 0xF0) {
+        run_record_statement(static_cast<int32_t>(i + 2), outcome.values);
+        continue;
+      }
       const int count = 2 * i + 1 < size ? data[2 * i] % (MAX_TARGETS + 1) : 1;
       const uint8_t types = 2 * i + 1 < size ? data[2 * i + 1] : 0;
       run_statement(static_cast<int32_t>(i + 2), count, types, outcome.values);

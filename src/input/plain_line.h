@@ -10,7 +10,7 @@
 #include <tuple>
 #include <type_traits>
 
-#include "plain_values.h"
+#include "line_values.h"
 #include "value_readers.h"
 
 namespace tolvane {
@@ -32,19 +32,23 @@ using PlainSlot =
     std::conditional_t<std::is_same_v<Target, TextField> || std::is_same_v<Target, UnusedText>,
                        PlainText, Target>;
 
-inline const unsigned char* plain_value(const unsigned char* p, const unsigned char* end,
-                                        int32_t& value) {
-  return plain_integer(p, end, value);
+// Each value of a line in its common form, or null (line_values.h).
+struct LineScan {
+  const unsigned char* load_end;  // end of the stream buffer's memory
+  std::size_t text_limit;         // longer text would first grow the value buffer
+};
+inline const unsigned char* line_value(const unsigned char* p, const LineScan&, int32_t& value) {
+  return line_integer(p, value);
 }
-inline const unsigned char* plain_value(const unsigned char* p, const unsigned char* end,
-                                        double& value) {
-  return plain_real(p, end, value);
+inline const unsigned char* line_value(const unsigned char* p, const LineScan&, double& value) {
+  return line_real(p, value);
 }
-inline const unsigned char* plain_value(const unsigned char* p, const unsigned char* end,
-                                        PlainText& value) {
-  const unsigned char* close = plain_quoted(p, end);
+inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
+                                       PlainText& value) {
+  const unsigned char* close = line_quoted(p, scan.load_end);
   if (close == nullptr) return nullptr;
   value = {p + 1, static_cast<std::size_t>(close - p - 1)};
+  if (value.length > scan.text_limit) return nullptr;
   return close + 1;
 }
 
@@ -68,45 +72,41 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!st.first_item || !detail::nothing_before_value(st)) return false;
   const detail::BufferView bytes = detail::unread_bytes(st);
   const unsigned char* p = bytes.begin;
-  const unsigned char* const end = bytes.end;
-  if (p == end || detail::is_separator(*p)) return false;
+  if (p == bytes.end || detail::is_separator(*p)) return false;
+  // The line end first: it then stops every scan of the line.
+  const auto* lf = static_cast<const unsigned char*>(
+      std::memchr(p, '\n', static_cast<std::size_t>(bytes.end - p)));
+  if (lf == nullptr) return false;
+  const detail::LineScan scan{
+      reinterpret_cast<const unsigned char*>(st.stream->buffer.data) + st.stream->buffer.capacity,
+      st.value_buffer->capacity};
   std::tuple<detail::PlainSlot<Targets>...> slots;
-  bool plain = true;
-  bool first = true;
-  // A text longer than the value buffer would first grow it, which can fail.
-  const std::size_t text_limit = st.value_buffer->capacity;
-  auto take = [&](auto& slot) {
-    if (!plain) return;
-    if (!first) {
-      // p is the separator after the value before: blanks, then the value.
-      if (*p != ' ') {
-        plain = false;
-        return;
-      }
-      do ++p;
-      while (p != end && *p == ' ');
-      if (p == end || detail::is_separator(*p)) {
-        plain = false;
-        return;
-      }
-    }
-    first = false;
-    const unsigned char* separator = detail::plain_value(p, end, slot);
-    if (separator == nullptr) {
-      plain = false;
-      return;
-    }
-    if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, detail::PlainText>) {
-      if (slot.length > text_limit) plain = false;
-    }
-    p = separator;
+  // The first value starts at p; each later one after blanks. One copy per
+  // target, inline: a call per value would cost more than most values take
+  // to read.
+  auto first = [&](auto& slot) __attribute__((always_inline)) {
+    p = detail::line_value(p, scan, slot);
+    return p != nullptr;
   };
-  std::apply([&](auto&... slot) { (take(slot), ...); }, slots);
+  auto later = [&](auto& slot) __attribute__((always_inline)) {
+    // p is the separator after the value before.
+    if (*p != ' ') return false;
+    do ++p;
+    while (*p == ' ');
+    if (detail::is_separator(*p)) return false;
+    p = detail::line_value(p, scan, slot);
+    return p != nullptr;
+  };
+  const bool plain = std::apply(
+      [&](auto& head, auto&... rest)
+          __attribute__((always_inline)) { return first(head) && (later(rest) && ...); },
+      slots);
   if (!plain) return false;
-  // Mostly the line end follows at once.
-  const unsigned char* lf = p;
-  while (lf != end && *lf != '\n') ++lf;
-  if (lf == end) return false;
+  // After the last value only a line end can matter: a lone CR there may end
+  // the record before the LF, so a line with one is left to the targets.
+  for (const unsigned char* rest = p; rest != lf; ++rest) {
+    if (*rest == '\r' && rest + 1 != lf) return false;
+  }
   std::apply([&](const auto&... slot) { (detail::store_plain(targets, slot), ...); }, slots);
   detail::take_bytes_until(st, lf + 1);
   st.first_item = false;

@@ -36,16 +36,61 @@ struct PlainRead {
   std::vector<Statement> statements;  // the record, then one integer
 };
 
+// What a reading gives, values or a failure, for readings that may fail: a
+// failure ends the run by throwing here instead of ending the process.
+struct Ended {
+  int status;
+};
+void throw_ended(int status) { throw Ended{status}; }
+
+struct ReadOutcome {
+  std::vector<Statement> statements;
+  int status = 0;
+  std::string diagnostic;
+  bool operator==(const ReadOutcome& o) const {
+    return statements == o.statements && status == o.status && diagnostic == o.diagnostic;
+  }
+};
+
+template <typename Reading>
+ReadOutcome outcome_of(Reading reading) {
+  ReadOutcome result;
+  tolvane::set_failure_hook(throw_ended);
+  ::testing::internal::CaptureStderr();
+  try {
+    result.statements = reading();
+  } catch (const Ended& ended) {
+    result.status = ended.status;
+    tolvane::reset_failure_guard();
+    tolvane::init_units();
+  }
+  result.diagnostic = ::testing::internal::GetCapturedStderr();
+  tolvane::set_failure_hook(nullptr);
+  return result;
+}
+
 class PlainLineRead : public PlainLineTest {
  public:
+  // Read at once where it can be, or target by target: the same values, or
+  // the same failure.
+  void expect_same_outcome(const std::string& data) {
+    const ReadOutcome plain = outcome_of([&] { return read_plain(data).statements; });
+    const ReadOutcome by_target = outcome_of([&] {
+      std::vector<Statement> statements = read(data, {"", "TIIIIIIRRRR", "I"});
+      statements.erase(statements.begin());
+      return statements;
+    });
+    EXPECT_EQ(plain, by_target);
+  }
+
   // After a skipped first line (which fills the stream buffer, as the count
-  // and heading of a data file do), statement 1 as the conversion reads a
-  // data record, then statement 2 of one integer when `then_integer`.
+  // and heading of a data file do), statement 2 as the conversion reads a
+  // data record, then statement 3 of one integer when `then_integer`.
   PlainRead read_plain(const std::string& bytes, bool then_integer = true) {
     open_data(bytes);
-    run_statement(9, "");
+    run_statement(1, "");
     Record r;
-    tolvane::ReadStatement st = tolvane::begin_read(11, 1);
+    tolvane::ReadStatement st = tolvane::begin_read(11, 2);
     const bool taken =
         tolvane::read_plain_line(st, r.text, r.time[0], r.time[1], r.time[2], r.time[3], r.time[4],
                                  r.time[5], r.reals[0], r.reals[1], r.reals[2], r.reals[3]);
@@ -56,7 +101,7 @@ class PlainLineRead : public PlainLineTest {
     }
     tolvane::end_read(st);
     PlainRead result{taken, {r.values()}};
-    if (then_integer) result.statements.push_back(run_statement(2, "I"));
+    if (then_integer) result.statements.push_back(run_statement(3, "I"));
     close_data();
     return result;
   }
@@ -104,6 +149,101 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
   }
 }
 
+// Every form a value may take near the common ones, as an integer, as a real
+// and as the last value of the line, where the line end follows at once: read
+// at once or left to the targets, the record reads as target by target.
+TEST_F(PlainLineRead, ValueFormsAtTheEdgesOfTheCommonOnes) {
+  const std::vector<std::string> numbers = {
+      "0",
+      "7",
+      "-7",
+      "+7",
+      "-",
+      "+",
+      "--1",
+      "+-1",
+      "123456789",
+      "-123456789",
+      "1234567890",
+      "2147483647",
+      "2147483648",
+      "-2147483648",
+      "4294967297",
+      "00000000012",
+      ".5",
+      "5.",
+      "-.5",
+      "+.5",
+      ".",
+      "-.",
+      "1.2.3",
+      "1.5e3",
+      "1d3",
+      "0.000000000000000001",
+      "999999999999999",
+      "9999999999999999",
+      "9007199254740992",
+      "9007199254740993",
+      "9.999999999999999",
+      "9999999.999999999",
+      "0.3000000000000000166",
+      "1234567890123456789",
+      "12345678901234567890",
+      "1x",
+      "1'",
+      "1\"",
+      "3*2",
+      "3*",
+      "1;",
+      "1,",
+      "1/",
+      "1\t",
+  };
+  const std::string stamp = "'2011-01-01T00:06'";
+  for (const std::string& number : numbers) {
+    for (int place = 0; place < 3; ++place) {
+      SCOPED_TRACE(number + (place == 0 ? " as the year" : place == 1 ? " as hs" : " last"));
+      const std::string line = place == 0   ? stamp + " " + number + " 1 1 0 6 0 1 2 3 4\n"
+                               : place == 1 ? stamp + " 2011 1 1 0 6 0 " + number + " 2 3 4\n"
+                                            : stamp + " 2011 1 1 0 6 0 1 2 3 " + number + "\n";
+      expect_same_outcome("heading\n" + line + "7\n8\n9\n");
+    }
+  }
+}
+
+TEST_F(PlainLineRead, QuotedFormsAndLineEndsAtTheEdgesOfTheCommonOnes) {
+  const std::string values = " 2011 1 1 0 6 0 1 2 3 4\n";
+  const std::vector<std::string> lines = {
+      "'a'" + values,
+      "\"a\"" + values,
+      "'a\"b'" + values,
+      "\"a'b\"" + values,
+      "'a''b'" + values,
+      "'a'b" + values,
+      "'a\rb'" + values,
+      "'a\r\nb'" + values,
+      "'a\nb'" + values,
+      "'" + std::string(40, 'q') + "'" + values,
+      "'a'\t2011 1 1 0 6 0 1 2 3 4\n",
+      "'unclosed" + values,
+      "''" + values,
+      "'a'\n",
+      // What follows the last value: a lone CR may end the record early.
+      "'a' 1 2 3 4 5 6 1 2 3 4\r\n",
+      "'a' 1 2 3 4 5 6 1 2 3 4 \r\rX\n",
+      "'a' 1 2 3 4 5 6 1 2 3 4\r\r\n",
+      "'a' 1 2 3 4 5 6 1 2 3 4\r\r\r\n",
+      "'a' 1 2 3 4 5 6 1 2 3 4 \rx\n",
+      "'a' 1 2 3 4 5 6 1 2 3 4, \r\rx\n",
+      "'a' 1 2 3 4 5 6 1 2 3 4 / \r\r\n",
+      "'a' 1 2 3 4 5 6 1 2 3 4 x \r\r\n",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    expect_same_outcome("heading\n" + line + "7\n8\n9\n");
+  }
+}
+
 // The usual record, not taken at once where its line end is not in the
 // buffer yet: at the end of the data, and across a refill at every byte.
 TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
@@ -123,9 +263,9 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
     const PlainRead plain = read_plain(data);
     EXPECT_EQ(plain.taken, first + record.size() < buffer);
     open_data(data);
-    run_statement(9, "");
-    const std::vector<Statement> expected = {run_statement(1, "TIIIIIIRRRR"),
-                                             run_statement(2, "I")};
+    run_statement(1, "");
+    const std::vector<Statement> expected = {run_statement(2, "TIIIIIIRRRR"),
+                                             run_statement(3, "I")};
     close_data();
     ASSERT_EQ(plain.statements, expected);
   }
