@@ -54,7 +54,7 @@ void stop_writer(RecordPipeline& p) {
   platform_join_thread(p.writer);
   platform_free(p.ring);
   p.ring = nullptr;
-  p.thread_refused = true;  // never started again
+  p.one_thread_only = true;
 }
 
 // Hands over the records queued so far and waits until they are written;
@@ -134,10 +134,10 @@ void detail::report_line_failure(RecordPipeline& p, const LineFailure& failure) 
 
 void pipeline_begin_station(RecordPipeline& p, int32_t record_count) {
   look_up_outputs(p);
-  if (p.ring != nullptr || p.thread_refused || record_count < THREAD_MIN_RECORDS) return;
+  if (p.ring != nullptr || p.one_thread_only || record_count < THREAD_MIN_RECORDS) return;
   void* ring = platform_allocate(sizeof(RecordBatch) * BATCHES_IN_FLIGHT);
   if (ring == nullptr) {
-    p.thread_refused = true;
+    p.one_thread_only = true;
     return;
   }
   p.ring = static_cast<RecordBatch*>(ring);
@@ -145,7 +145,7 @@ void pipeline_begin_station(RecordPipeline& p, int32_t record_count) {
   if (platform_start_thread(p.writer, write_batches, &p) != 0) {
     platform_free(p.ring);
     p.ring = nullptr;
-    p.thread_refused = true;
+    p.one_thread_only = true;
     return;
   }
   set_failure_prelude(settle_before_failure, &p);

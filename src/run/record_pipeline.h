@@ -54,7 +54,7 @@ struct RecordPipeline {
 
   // Set once the writing thread runs: the batches it shares with the run.
   RecordBatch* ring = nullptr;
-  bool thread_refused = false;
+  bool one_thread_only = false;  // no writing thread is started (again)
   pthread_t writer{};
 
   // Shared with the writing thread, under `lock`.
