@@ -85,6 +85,19 @@ FaultRunResult run_with_faults(const tolvane_e2e::Scenario& scenario, const Faul
   return result;
 }
 
+void expect_outcome(const FaultRunResult& got, const tolvane_e2e::Outcome& expected) {
+  EXPECT_EQ(got.out, expected.out);
+  EXPECT_EQ(got.err, expected.err);
+  EXPECT_EQ(got.status, expected.status);
+  EXPECT_EQ(got.hs, expected.hs);
+  EXPECT_EQ(got.tp, expected.tp);
+  EXPECT_EQ(got.watlev, expected.watlev);
+}
+
+tolvane_e2e::Outcome outcome_of(const FaultRunResult& run) {
+  return {run.out, run.err, run.status, run.hs, run.tp, run.watlev};
+}
+
 tolvane_e2e::Scenario bundled_example() {
   const std::string top = TOLVANE_SOURCE_DIR "/examples/";
   tolvane_e2e::Scenario scenario;

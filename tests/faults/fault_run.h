@@ -28,6 +28,11 @@ FaultRunResult run_with_faults(const tolvane_e2e::Scenario& scenario, const Faul
 // The bundled example: its station list, data files and typed answer.
 tolvane_e2e::Scenario bundled_example();
 
+// Checks everything a run leaves against what it must leave.
+void expect_outcome(const FaultRunResult& got, const tolvane_e2e::Outcome& expected);
+// What a run left, as the outcome another run must match.
+tolvane_e2e::Outcome outcome_of(const FaultRunResult& run);
+
 // Checks that an output file, when present, holds whole CR LF lines only.
 ::testing::AssertionResult whole_lines_only(const std::optional<std::string>& file);
 

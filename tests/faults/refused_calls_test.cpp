@@ -29,15 +29,6 @@ Scenario two_stations() {
           "list\n"};
 }
 
-void expect_outcome(const FaultRunResult& got, const Outcome& expected) {
-  EXPECT_EQ(got.out, expected.out);
-  EXPECT_EQ(got.err, expected.err);
-  EXPECT_EQ(got.status, expected.status);
-  EXPECT_EQ(got.hs, expected.hs);
-  EXPECT_EQ(got.tp, expected.tp);
-  EXPECT_EQ(got.watlev, expected.watlev);
-}
-
 struct OpenRefusal {
   std::string file;
   int line, unit;

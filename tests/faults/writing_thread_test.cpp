@@ -89,15 +89,6 @@ std::vector<Plan> plans() {
   };
 }
 
-void expect_same(const FaultRunResult& got, const FaultRunResult& one_thread) {
-  EXPECT_EQ(got.status, one_thread.status);
-  EXPECT_EQ(got.err, one_thread.err);
-  EXPECT_EQ(got.out, one_thread.out);
-  EXPECT_EQ(got.hs, one_thread.hs);
-  EXPECT_EQ(got.tp, one_thread.tp);
-  EXPECT_EQ(got.watlev, one_thread.watlev);
-}
-
 FaultPlan with(FaultPlan plan, const PlannedFault& fault) {
   plan.push_back(fault);
   return plan;
@@ -122,7 +113,7 @@ TEST(WritingThread, EveryFaultEndsTheRunAsOnOneThread) {
       SCOPED_TRACE(std::string(variant.name) + ", " + plan.name);
       const auto got = run_with_faults(variant.scenario, plan.faults);
       const auto one_thread = run_with_faults(variant.scenario, with(plan.faults, refuse_thread));
-      expect_same(got, one_thread);
+      expect_outcome(got, outcome_of(one_thread));
       EXPECT_TRUE(whole_lines_only(got.hs));
       EXPECT_TRUE(whole_lines_only(got.watlev));
       if (plan.faults.empty() && std::string(variant.name) == "complete") {
@@ -151,7 +142,7 @@ TEST(WritingThread, ItsMemoryRefusedLeavesTheRunOnOneThread) {
     const auto got = run_with_faults(scenario, {{CALL_ALLOCATE, "", n, 0, ENOMEM}});
     if (got.status == 0) {
       ++given_up;
-      expect_same(got, clean);
+      expect_outcome(got, outcome_of(clean));
     } else {
       EXPECT_NE(got.err.find("Cannot allocate memory"), std::string::npos) << got.err;
     }
