@@ -134,23 +134,32 @@ std::string data_record(int i) {
          two_digits(i * 13) + "7\n";
 }
 
-// Target by target, as a record in any other form is read.
-void BM_ReadDataRecords(benchmark::State& state) {
-  const DataFile file("record", data_record);
+// The targets of a data record, read one by one as a record in any other
+// form than the common one is.
+struct RecordTargets {
   tolvane::TextField stamp;
   int32_t fields[6];
   double hs = 0, tm = 0, tp = 0, wl = 0;
-  cycle_lines(state, file, 1, [&] {
-    tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
+
+  void read_by_targets(tolvane::ReadStatement& st) {
     tolvane::read_item(st, stamp);
     for (int32_t& target : fields) tolvane::read_item(st, target);
     tolvane::read_item(st, hs);
     tolvane::read_item(st, tm);
     tolvane::read_item(st, tp);
     tolvane::read_item(st, wl);
+  }
+};
+
+void BM_ReadDataRecords(benchmark::State& state) {
+  const DataFile file("record", data_record);
+  RecordTargets r;
+  cycle_lines(state, file, 1, [&] {
+    tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
+    r.read_by_targets(st);
     tolvane::end_read(st);
-    benchmark::DoNotOptimize(fields);
-    benchmark::DoNotOptimize(wl);
+    benchmark::DoNotOptimize(r.fields);
+    benchmark::DoNotOptimize(r.wl);
   });
 }
 BENCHMARK(BM_ReadDataRecords);
@@ -159,22 +168,17 @@ BENCHMARK(BM_ReadDataRecords);
 void BM_ReadPlainDataRecords(benchmark::State& state) {
   const DataFile file("plain-record", data_record);
   tolvane::UnusedText unused;
-  tolvane::TextField stamp;
-  int32_t f[6];
-  double hs = 0, tm = 0, tp = 0, wl = 0;
+  RecordTargets r;
+  int32_t(&f)[6] = r.fields;
   cycle_lines(state, file, 1, [&] {
     tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
-    if (!tolvane::read_plain_line(st, unused, f[0], f[1], f[2], f[3], f[4], f[5], hs, tm, tp, wl)) {
-      tolvane::read_item(st, stamp);
-      for (int32_t& target : f) tolvane::read_item(st, target);
-      tolvane::read_item(st, hs);
-      tolvane::read_item(st, tm);
-      tolvane::read_item(st, tp);
-      tolvane::read_item(st, wl);
+    if (!tolvane::read_plain_line(st, unused, f[0], f[1], f[2], f[3], f[4], f[5], r.hs, r.tm, r.tp,
+                                  r.wl)) {
+      r.read_by_targets(st);
     }
     tolvane::end_read(st);
-    benchmark::DoNotOptimize(f);
-    benchmark::DoNotOptimize(wl);
+    benchmark::DoNotOptimize(r.fields);
+    benchmark::DoNotOptimize(r.wl);
   });
 }
 BENCHMARK(BM_ReadPlainDataRecords);

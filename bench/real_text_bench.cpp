@@ -1,7 +1,8 @@
 // Values per second of the number text: write_float in the data-line field
 // (14 columns, 4 decimals) and in the general form of the station lines,
 // whole data lines written to a file unit through write_data_line, and the
-// three lines of a record as the station loop writes them.
+// three lines of a record as the writing thread of a long station puts them
+// into the stream buffers (put_data_line).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -129,11 +130,14 @@ void BM_WriteRecordLines(benchmark::State& state) {
     paths[k] =
         "/tmp/tolvane-record-lines-bench-" + std::to_string(::getpid()) + "-" + std::to_string(k);
   }
+  tolvane::Connection* outputs[3] = {nullptr, nullptr, nullptr};
   auto create_all = [&] {
     for (int k = 0; k < 3; ++k) {
       tolvane::open_unit(tolvane::statement(31, units[k]), units[k], paths[k],
                          tolvane::STATUS_REPLACE, tolvane::ACTION_WRITE);
     }
+    // Looked up once, as the run does at each station's start.
+    for (int k = 0; k < 3; ++k) outputs[k] = tolvane::find_unit(units[k]);
   };
   auto close_all = [&] {
     for (const int32_t unit : units) tolvane::close_unit(tolvane::statement(62, unit), unit);
@@ -156,7 +160,9 @@ void BM_WriteRecordLines(benchmark::State& state) {
     tolvane::update_data_line_prefix(prefix, fields);
     for (int k = 0; k < 3; ++k) {
       const std::size_t value = (3 * i + static_cast<std::size_t>(k)) & (VALUES - 1);
-      tolvane::write_data_line(units[k], 56 + k, prefix, values[value]);
+      if (tolvane::put_data_line(*outputs[k], prefix, values[value]) != 0) {
+        state.SkipWithError("a write was refused");
+      }
     }
     ++i;
     ++lines;

@@ -1,6 +1,7 @@
 // Output formatting: every line the tool writes. Free-format lines (prompt,
 // progress, header and station lines) through begin_write, write_item and
-// end_write; the fixed-layout data lines through write_data_line; and the
+// end_write; the fixed-layout data lines through write_data_line (or
+// put_data_line, for a caller that reports a refused write itself); and the
 // exact text of a real number in a field (write_float). Each line is built
 // whole in its unit's record buffer and reaches the unit, ending in CR LF,
 // when its statement ends. Internals are in namespace detail.
