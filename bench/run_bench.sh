@@ -75,6 +75,10 @@ prepare_dir() {
 run_once() {
   local prog=$1 work=$2 dir=$3 case=${4:-fresh}
   prepare_dir "$work" "$dir" "$case"
+  # Earlier runs' output goes to the disk first: otherwise each run pays for
+  # the write-back of the run before it, which in the interleaved order is
+  # another program's.
+  sync
   local status=0
   if [ "$prog" = cat ]; then
     (cd "$dir" && /usr/bin/time -v -o "$dir.time" sh -c '
