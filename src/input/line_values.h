@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,6 +57,26 @@ inline const unsigned char* line_real(const unsigned char* p, double& value) {
   const double magnitude = after_point == 0 ? whole : whole / EXACT_POWERS[after_point];
   value = negative ? -magnitude : magnitude;
   return p;
+}
+
+// The first LF in [p, end), or null; sixteen bytes at a time where
+// `load_end`, the end of the buffer's memory, leaves room.
+inline const unsigned char* line_end(const unsigned char* p, const unsigned char* end,
+                                     const unsigned char* load_end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (load_end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf));
+    if (mask != 0) {
+      const unsigned char* at = p + __builtin_ctz(static_cast<unsigned>(mask));
+      return at < end ? at : nullptr;
+    }
+    if (end - p <= 16) return nullptr;
+    p += 16;
+  }
+#endif
+  return static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
 }
 
 // A quoted value without a line end or a doubled delimiter inside, followed

@@ -74,12 +74,11 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
   const unsigned char* p = bytes.begin;
   if (p == bytes.end || detail::is_separator(*p)) return false;
   // The line end first: it then stops every scan of the line.
-  const auto* lf = static_cast<const unsigned char*>(
-      std::memchr(p, '\n', static_cast<std::size_t>(bytes.end - p)));
-  if (lf == nullptr) return false;
   const detail::LineScan scan{
       reinterpret_cast<const unsigned char*>(st.stream->buffer.data) + st.stream->buffer.capacity,
       st.value_buffer->capacity};
+  const unsigned char* lf = detail::line_end(p, bytes.end, scan.load_end);
+  if (lf == nullptr) return false;
   std::tuple<detail::PlainSlot<Targets>...> slots;
   // The first value starts at p; each later one after blanks. One copy per
   // target, inline: a call per value would cost more than most values take

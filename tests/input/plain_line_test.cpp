@@ -2,6 +2,8 @@
 // statement read target by target: the targets and the place where the next
 // statement starts must be the same, whether the line is taken at once or
 // left to the targets.
+#include <algorithm>
+
 #include "input/reader_harness.h"
 
 namespace tolvane_test {
@@ -256,6 +258,31 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
     EXPECT_EQ(plain.statements.front(), read(data, {"", "TIIIIIIRRRR"}).back());
   }
   const std::size_t buffer = tolvane::FILE_BUFFER_SIZE;
+  {
+    // The second fill is short: past its end the buffer still holds the
+    // first fill's lines, whose line ends are no part of the data. The
+    // last skipped line straddles the two fills, so the record is in the
+    // buffer when its statement starts.
+    SCOPED_TRACE("an earlier fill's line ends past the end of the data");
+    std::string data;
+    while (data.size() + 8 < buffer) data += "1234567\n";
+    data += "straddling line\n";
+    const auto skipped = static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n'));
+    data += record;
+    open_data(data);
+    for (std::size_t i = 0; i < skipped; ++i) run_statement(1, "");
+    Record r;
+    tolvane::ReadStatement st = tolvane::begin_read(11, 2);
+    EXPECT_FALSE(tolvane::read_plain_line(st, r.text, r.time[0], r.time[1], r.time[2], r.time[3],
+                                          r.time[4], r.time[5], r.reals[0], r.reals[1], r.reals[2],
+                                          r.reals[3]));
+    tolvane::read_item(st, r.text);
+    for (int32_t& t : r.time) tolvane::read_item(st, t);
+    for (double& v : r.reals) tolvane::read_item(st, v);
+    tolvane::end_read(st);
+    close_data();
+    EXPECT_EQ(r.values(), read("heading\n" + record, {"", "TIIIIIIRRRR"}).back());
+  }
   for (std::size_t first = buffer - record.size() - 2; first <= buffer; ++first) {
     SCOPED_TRACE("record starts at byte " + std::to_string(first));
     const std::string data =
