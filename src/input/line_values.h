@@ -60,7 +60,8 @@ inline const unsigned char* line_real(const unsigned char* p, double& value) {
 }
 
 // The first LF in [p, end), or null; sixteen bytes at a time where
-// `load_end`, the end of the buffer's memory, leaves room.
+// `load_end`, the end of the buffer's memory, leaves room. Bytes loaded past
+// `end` may be left from an earlier fill: an LF there is no line end.
 inline const unsigned char* line_end(const unsigned char* p, const unsigned char* end,
                                      const unsigned char* load_end) {
 #if defined(__SSE2__)
