@@ -9,7 +9,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/connections.h"
 #include "input/free_format_reader.h"
@@ -121,8 +124,38 @@ void BM_ReadTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTexts);
 
-// A data record as gauges write them: stamp, six integers, four reals.
+// The records of the data file named by TOLVANE_BENCH_DATA (after its count
+// and heading), when it is set: the data records benchmarks then read them
+// in turn, so a reader can be measured on real files or on a generated
+// workload's own lines. Empty when the variable is not set.
+const std::vector<std::string>& records_of_data_file() {
+  static const std::vector<std::string> records = [] {
+    std::vector<std::string> lines;
+    const char* path = std::getenv("TOLVANE_BENCH_DATA");
+    if (path == nullptr) return lines;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "reader_bench: cannot read %s\n", path);
+      std::exit(2);
+    }
+    std::string line;
+    for (int skipped = 0; skipped < 2 && std::getline(in, line); ++skipped) {
+    }
+    while (std::getline(in, line)) lines.push_back(line + "\n");
+    if (lines.empty()) {
+      std::fprintf(stderr, "reader_bench: no records in %s\n", path);
+      std::exit(2);
+    }
+    return lines;
+  }();
+  return records;
+}
+
+// A data record as gauges write them: stamp, six integers, four reals; or
+// the data file's records in turn (records_of_data_file).
 std::string data_record(int i) {
+  const std::vector<std::string>& from_file = records_of_data_file();
+  if (!from_file.empty()) return from_file[static_cast<std::size_t>(i) % from_file.size()];
   const int minute = i * 6;
   const std::string day = std::to_string(1 + minute / 1440 % 28);
   const std::string hour = std::to_string(minute / 60 % 24);
