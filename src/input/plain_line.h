@@ -32,11 +32,13 @@ using PlainSlot =
     std::conditional_t<std::is_same_v<Target, TextField> || std::is_same_v<Target, UnusedText>,
                        PlainText, Target>;
 
-// Each value of a line in its common form, or null (line_values.h).
+// What a line's values are read within.
 struct LineScan {
   const unsigned char* load_end;  // end of the stream buffer's memory
   std::size_t text_limit;         // longer text would first grow the value buffer
 };
+
+// Each value of a line in its common form, or null (line_values.h).
 inline const unsigned char* line_value(const unsigned char* p, const LineScan&, int32_t& value) {
   return line_integer(p, value);
 }
