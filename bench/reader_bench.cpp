@@ -16,6 +16,7 @@
 
 #include "files/connections.h"
 #include "input/free_format_reader.h"
+#include "run/record_lines.h"
 
 namespace {
 
@@ -215,6 +216,29 @@ void BM_ReadPlainDataRecords(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ReadPlainDataRecords);
+
+// The whole line at once as the conversion run reads it: the numbers as
+// their texts, copied into the record queued for the writing thread, which
+// makes the lines; in any other form, target by target.
+void BM_ReadDataRecordTexts(benchmark::State& state) {
+  const DataFile file("text-record", data_record);
+  tolvane::UnusedText unused;
+  tolvane::IntegerText t[6];
+  tolvane::RealText hs, tm, tp, wl;
+  RecordTargets r;
+  tolvane::QueuedRecord queued;
+  cycle_lines(state, file, 1, [&] {
+    tolvane::ReadStatement st = tolvane::begin_read(UNIT, STATEMENT);
+    if (tolvane::read_plain_line(st, unused, t[0], t[1], t[2], t[3], t[4], t[5], hs, tm, tp, wl)) {
+      if (!tolvane::queue_texts(queued, t, hs, tp, wl)) state.SkipWithError("a text too long");
+    } else {
+      r.read_by_targets(st);
+    }
+    tolvane::end_read(st);
+    benchmark::DoNotOptimize(queued);
+  });
+}
+BENCHMARK(BM_ReadDataRecordTexts);
 
 }  // namespace
 

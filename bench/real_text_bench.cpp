@@ -1,8 +1,9 @@
 // Values per second of the number text: write_float in the data-line field
 // (14 columns, 4 decimals) and in the general form of the station lines,
 // whole data lines written to a file unit through write_data_line, and the
-// three lines of a record as the writing thread of a long station puts them
-// into the stream buffers (put_data_line).
+// three lines of a record as the writing thread of a long station makes them
+// from the record's texts and puts them into the stream buffers
+// (record_lines, put_record_line).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,11 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "files/connections.h"
 #include "output/output.h"
+#include "run/record_lines.h"
 
 namespace {
 
@@ -118,12 +121,58 @@ void BM_WriteDataLine(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDataLine)->Arg(0)->Arg(1);
 
-// A record's three data lines as the station loop writes them: the integer
-// fields carried from record to record in a prefix, then one line on each of
+// The texts of a record as read, where the reader leaves them: each followed
+// by a blank, 16 bytes readable.
+struct RecordTextsInBuffer {
+  unsigned char bytes[9][24];
+  tolvane::IntegerText time[6];
+  tolvane::RealText values[3];
+  RecordTextsInBuffer(const std::string (&time_texts)[6], const std::string (&value_texts)[3]) {
+    for (std::size_t i = 0; i < 9; ++i) {
+      const std::string& text = i < 6 ? time_texts[i] : value_texts[i - 6];
+      std::memset(bytes[i], ' ', sizeof bytes[i]);
+      std::memcpy(bytes[i], text.data(), text.size());
+      const auto length = static_cast<uint32_t>(text.size());
+      if (i < 6) {
+        time[i] = tolvane::IntegerText(bytes[i], length);
+      } else {
+        values[i - 6] = tolvane::RealText(bytes[i], length);
+      }
+    }
+  }
+};
+
+// A record's three data lines as a long station's writing thread makes and
+// writes them: made from the texts queued by the reading thread (a time step
+// of 6 minutes, measurements with 2 to 4 decimals), then one line on each of
 // units 21, 22 and 23, connected to regular files under /tmp (emptied every
 // LINES_PER_FILE lines, outside the timing). Items = records.
 void BM_WriteRecordLines(benchmark::State& state) {
-  const std::vector<double> values = measurements();
+  std::vector<tolvane::QueuedRecord> queued(VALUES);
+  for (std::size_t i = 0; i < VALUES; ++i) {
+    const std::size_t minute = 6 * i;
+    const std::string time[6] = {"2011",
+                                 "1",
+                                 std::to_string(1 + minute / 1440 % 28),
+                                 std::to_string(minute / 60 % 24),
+                                 std::to_string(minute % 60),
+                                 "0"};
+    std::string values[3];
+    uint32_t seed = static_cast<uint32_t>(i) * 2654435761u;
+    for (std::string& value : values) {
+      seed = seed * 1103515245u + 12345u;
+      char text[32];
+      std::snprintf(text, sizeof text, "%s%.*f", seed % 4 == 3 ? "-" : "",
+                    2 + static_cast<int>(seed >> 16) % 3,
+                    static_cast<double>(seed >> 8 & 0xfffff) / 50000.0);
+      value = text;
+    }
+    const RecordTextsInBuffer in(time, values);
+    if (!tolvane::queue_texts(queued[i], in.time, in.values[0], in.values[1], in.values[2])) {
+      state.SkipWithError("a text too long");
+      return;
+    }
+  }
   const int32_t units[3] = {21, 22, 23};
   std::string paths[3];
   for (int k = 0; k < 3; ++k) {
@@ -143,8 +192,8 @@ void BM_WriteRecordLines(benchmark::State& state) {
     for (const int32_t unit : units) tolvane::close_unit(tolvane::statement(62, unit), unit);
   };
   create_all();
-  int32_t fields[6] = {2011, 1, 1, 0, 0, 0};
-  tolvane::DataLinePrefix prefix = tolvane::data_line_prefix(fields);
+  tolvane::TimeFields fields;
+  tolvane::RecordLinesText room;
   int64_t lines = 0;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -155,12 +204,10 @@ void BM_WriteRecordLines(benchmark::State& state) {
       lines = 0;
       state.ResumeTiming();
     }
-    fields[4] = static_cast<int32_t>(i % 60);
-    fields[3] = static_cast<int32_t>(i / 60 % 24);
-    tolvane::update_data_line_prefix(prefix, fields);
+    const tolvane::RecordLinesText& r =
+        tolvane::record_lines(fields, queued[i & (VALUES - 1)], room);
     for (int k = 0; k < 3; ++k) {
-      const std::size_t value = (3 * i + static_cast<std::size_t>(k)) & (VALUES - 1);
-      if (tolvane::put_data_line(*outputs[k], prefix, values[value]) != 0) {
+      if (tolvane::put_record_line(*outputs[k], r, k) != 0) {
         state.SkipWithError("a write was refused");
       }
     }

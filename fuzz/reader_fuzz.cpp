@@ -97,15 +97,33 @@ void run_statement(int32_t number, int count, uint8_t types, std::string& values
   values += ';';
 }
 
-// A data record: the whole line at once where it has the common form, else
-// target by target.
-void run_record_statement(int32_t number, std::string& values) {
+// The whole line at once, its numbers taken as their texts and converted
+// while they are in the buffer.
+bool read_record_texts(tolvane::ReadStatement& st, tolvane::TextField& text, int32_t (&time)[6],
+                       double (&reals)[4]) {
+  tolvane::IntegerText t[6];
+  tolvane::RealText x[4];
+  if (!tolvane::read_plain_line(st, text, t[0], t[1], t[2], t[3], t[4], t[5], x[0], x[1], x[2],
+                                x[3])) {
+    return false;
+  }
+  for (int i = 0; i < 6; ++i) time[i] = tolvane::integer_value(t[i]);
+  for (int k = 0; k < 4; ++k) reals[k] = tolvane::real_value(x[k]);
+  return true;
+}
+
+// A data record: the whole line at once where it has the common form, its
+// numbers as values or `as_texts`, else target by target.
+void run_record_statement(int32_t number, bool as_texts, std::string& values) {
   tolvane::ReadStatement st = tolvane::begin_read(DATA_UNIT, number);
   tolvane::TextField text = tolvane::blank_text();
   int32_t time[6] = {0, 0, 0, 0, 0, 0};
   double reals[4] = {0.0, 0.0, 0.0, 0.0};
-  if (!tolvane::read_plain_line(st, text, time[0], time[1], time[2], time[3], time[4], time[5],
-                                reals[0], reals[1], reals[2], reals[3])) {
+  const bool whole_line =
+      as_texts ? read_record_texts(st, text, time, reals)
+               : tolvane::read_plain_line(st, text, time[0], time[1], time[2], time[3], time[4],
+                                          time[5], reals[0], reals[1], reals[2], reals[3]);
+  if (!whole_line) {
     tolvane::read_item(st, text);
     for (int32_t& target : time) tolvane::read_item(st, target);
     for (double& target : reals) tolvane::read_item(st, target);
@@ -141,7 +159,9 @@ struct ErrorCapture {
 // `refill` bytes at a time (0: its whole buffer). With 1 no value is whole in
 // the buffer and every value takes the byte-by-byte path, every CR LF pair
 // split by a refill; with a few bytes the common-case scans meet refills in
-// every position, in the middle of values they have begun.
+// every position, in the middle of values they have begun. Through the whole
+// buffer a data record's numbers are taken as their texts (from bit masks
+// where the line allows), which the others then check.
 Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t size,
                        std::size_t refill, ErrorCapture& errors) {
   Outcome outcome;
@@ -154,7 +174,7 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
     }
     for (std::size_t i = 0; i < STATEMENTS; ++i) {
       if (2 * i + 1 < size && data[2 * i] >= 0xF0) {
-        run_record_statement(static_cast<int32_t>(i + 2), outcome.values);
+        run_record_statement(static_cast<int32_t>(i + 2), refill == 0, outcome.values);
         continue;
       }
       const int count = 2 * i + 1 < size ? data[2 * i] % (MAX_TARGETS + 1) : 1;

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "line_values.h"
+#include "number_texts.h"
 #include "value_readers.h"
 
 namespace tolvane {
@@ -54,7 +55,18 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan& s
   return close + 1;
 }
 
+inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
+                                       IntegerText& value) {
+  return line_text(p, scan.load_end, value);
+}
+inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
+                                       RealText& value) {
+  return line_text(p, scan.load_end, value);
+}
+
 inline void store_plain(int32_t& target, int32_t value) { target = value; }
+inline void store_plain(IntegerText& target, const IntegerText& value) { target = value; }
+inline void store_plain(RealText& target, const RealText& value) { target = value; }
 inline void store_plain(double& target, double value) { target = value; }
 inline void store_plain(TextField& target, const PlainText& value) {
   store_text(target, reinterpret_cast<const char*>(value.begin), value.length);
@@ -69,6 +81,10 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 //
 // After the last value whatever follows its separator up to the LF is the
 // rest of the line, which the statement skips anyway.
+//
+// An IntegerText or RealText target takes its value's text, unconverted,
+// where an int32_t or double target would take the value: the targets
+// one by one would read the same line to the same values.
 template <typename... Targets>
 bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!st.first_item || !detail::nothing_before_value(st)) return false;
@@ -99,8 +115,21 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
     return p != nullptr;
   };
   const bool plain = std::apply(
-      [&](auto& head, auto&... rest)
-          __attribute__((always_inline)) { return first(head) && (later(rest) && ...); },
+      [&](auto& head, auto&... rest) __attribute__((always_inline)) {
+        if (!first(head)) return false;
+        // Number texts after the first value are found from bit masks where
+        // the line is plain enough, and byte by byte otherwise.
+        if constexpr (sizeof...(rest) > 0 &&
+                      (detail::is_number_text<std::decay_t<decltype(rest)>> && ...)) {
+          if (scan.load_end - p >= detail::TEXT_WINDOW_ROOM) {
+            if (const unsigned char* end = detail::read_masked_texts(p, rest...)) {
+              p = end;
+              return true;
+            }
+          }
+        }
+        return (later(rest) && ...);
+      },
       slots);
   if (!plain) return false;
   // After the last value only a line end can matter: a lone CR there may end

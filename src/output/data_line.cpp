@@ -10,18 +10,16 @@ constexpr int INTEGER_FIELD_WIDTH = 6;
 
 }  // namespace
 
-void detail::set_prefix_field(DataLinePrefix& prefix, int i, int32_t value) {
-  prefix.fields[i] = value;
-  write_integer_field(prefix.text + i * INTEGER_FIELD_WIDTH, INTEGER_FIELD_WIDTH, value);
-}
-
 void detail::write_data_field_outside(char* out, double value) {
   write_float_by_digits(out, DATA_FIELD, value);
 }
 
 DataLinePrefix data_line_prefix(const int32_t (&fields)[6]) {
   DataLinePrefix prefix;
-  for (int i = 0; i < 6; ++i) detail::set_prefix_field(prefix, i, fields[i]);
+  for (int i = 0; i < 6; ++i) {
+    detail::write_integer_field(prefix.text + i * INTEGER_FIELD_WIDTH, INTEGER_FIELD_WIDTH,
+                                fields[i]);
+  }
   return prefix;
 }
 

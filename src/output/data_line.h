@@ -12,23 +12,18 @@
 
 namespace tolvane {
 
-// The six integer fields of a data line (36 columns). The three lines of a
-// record share them, so they are made once per record; the prefix keeps the
-// values it shows, and the next record rewrites only the fields that changed
-// (in a time series mostly the minute alone).
+// The six integer fields of a data line (36 columns), which the three lines
+// of a record share.
 inline constexpr int DATA_LINE_PREFIX_WIDTH = 36;
 inline constexpr int DATA_FIELD_WIDTH = 14;
 inline constexpr int DATA_LINE_WIDTH = DATA_LINE_PREFIX_WIDTH + DATA_FIELD_WIDTH;  // 50
 struct DataLinePrefix {
-  int32_t fields[6];
   char text[DATA_LINE_PREFIX_WIDTH];
 };
 
 DataLinePrefix data_line_prefix(const int32_t (&fields)[6]);
 
 namespace detail {
-
-void set_prefix_field(DataLinePrefix& prefix, int i, int32_t value);
 
 // Infinities, NaNs and magnitudes of 10^9 or more, none of which is a number
 // the field can show: the texts of the digit-string route.
@@ -80,12 +75,6 @@ inline void write_data_field(char* out, double value) {
 
 }  // namespace detail
 
-inline void update_data_line_prefix(DataLinePrefix& prefix, const int32_t (&fields)[6]) {
-  for (int i = 0; i < 6; ++i) {
-    if (fields[i] != prefix.fields[i]) detail::set_prefix_field(prefix, i, fields[i]);
-  }
-}
-
 // Seven fields side by side with no blank of their own: all blanks come from
 // right-alignment. Fills DATA_LINE_LENGTH bytes, CR LF included.
 inline constexpr int DATA_LINE_LENGTH = DATA_LINE_WIDTH + 2;
@@ -105,18 +94,34 @@ inline void write_data_line(int32_t unit, int32_t statement_number, const DataLi
   record_emit(st.ctx, *st.conn);
 }
 
-// The same line straight into the stream buffer of a connection made for
-// writing a file, for a caller that reports a failure later: returns the
-// platform's error number of a write that was refused, 0 otherwise. The file
-// sees the same bytes in the same writes as through write_data_line; the
-// record length is not counted, since a file's is far beyond one line.
-[[nodiscard]] inline int put_data_line(Connection& c, const DataLinePrefix& prefix, double value) {
+// A record's three data lines as text: the integer fields they share, then
+// each line's real field, hs, tp and watlev. The fields are made in place,
+// left to right: what a field made from text spills past its end
+// (field_text.h) the next field covers, and `spill` the last's.
+struct RecordLinesText {
+  char prefix[DATA_LINE_PREFIX_WIDTH];
+  char fields[3][DATA_FIELD_WIDTH];
+  char spill[10];
+};
+
+// Line `which` (0 to 2) of a record straight into the stream buffer of a
+// connection made for writing a file, for a caller that reports a failure
+// later: returns the platform's error number of a write that was refused, 0
+// otherwise. The file sees the same bytes in the same writes as through
+// write_data_line; the record length is not counted, since a file's is far
+// beyond one line.
+[[nodiscard]] inline int put_record_line(Connection& c, const RecordLinesText& record, int which) {
+  const auto fill = [&](char* line) {
+    std::memcpy(line, record.prefix, DATA_LINE_PREFIX_WIDTH);
+    std::memcpy(line + DATA_LINE_PREFIX_WIDTH, record.fields[which], DATA_FIELD_WIDTH);
+    std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
+  };
   if (char* room = stream_reserve(c, DATA_LINE_LENGTH)) {
-    format_data_line(room, prefix, value);
+    fill(room);
     return 0;
   }
   char line[DATA_LINE_LENGTH];
-  format_data_line(line, prefix, value);
+  fill(line);
   return stream_put(c, line, DATA_LINE_LENGTH);
 }
 

@@ -88,24 +88,24 @@ void look_up_outputs(RecordPipeline& p) {
 
 }  // namespace
 
-LineFailure detail::write_record_lines(RecordPipeline& p, const RecordValues* records,
+LineFailure detail::write_record_lines(RecordPipeline& p, const QueuedRecord* records,
                                        std::size_t count) {
   Connection& hs = *p.outputs[0];
   Connection& tp = *p.outputs[1];
   Connection& watlev = *p.outputs[2];
+  RecordLinesText room;
   for (std::size_t i = 0; i < count; ++i) {
     // The records were written by the other thread's processor: asking for
     // them early hides the transfer between the two caches.
-    __builtin_prefetch(records + i + 8);
-    const RecordValues& r = records[i];
-    update_data_line_prefix(p.prefix, r.time);
-    if (const int error = put_data_line(hs, p.prefix, r.hs); error != 0) {
+    __builtin_prefetch(records + i + 4);
+    const RecordLinesText& r = record_lines(p.time_fields, records[i], room);
+    if (const int error = put_record_line(hs, r, 0); error != 0) {
       return {STEP_HS_DATA_LINE, error};
     }
-    if (const int error = put_data_line(tp, p.prefix, r.tp); error != 0) {
+    if (const int error = put_record_line(tp, r, 1); error != 0) {
       return {STEP_TP_DATA_LINE, error};
     }
-    if (const int error = put_data_line(watlev, p.prefix, r.watlev); error != 0) {
+    if (const int error = put_record_line(watlev, r, 2); error != 0) {
       return {STEP_WATLEV_DATA_LINE, error};
     }
   }

@@ -19,24 +19,17 @@
 #include <mutex>
 
 #include "../output/output.h"
+#include "record_lines.h"
 #include "steps.h"
 
 namespace tolvane {
-
-// What a data record gives its three lines.
-struct RecordValues {
-  int32_t time[6];
-  double hs;
-  double tp;
-  double watlev;
-};
 
 inline constexpr std::size_t BATCH_RECORDS = 1024;
 inline constexpr std::size_t BATCHES_IN_FLIGHT = 4;
 
 struct RecordBatch {
   std::size_t count;
-  RecordValues records[BATCH_RECORDS];
+  QueuedRecord records[BATCH_RECORDS];
 };
 
 // A refused write of a data line: its step and the platform's error number
@@ -47,8 +40,10 @@ struct LineFailure {
 };
 
 struct RecordPipeline {
-  // The time fields' text, kept by whichever thread writes.
-  DataLinePrefix prefix = data_line_prefix({0, 0, 0, 0, 0, 0});
+  // The time fields of the lines last made, kept by whichever thread writes.
+  TimeFields time_fields;
+  // Where a record is queued when there is no writing thread.
+  QueuedRecord single{};
   // The hs, tp and watlev connections, looked up at each station's start.
   Connection* outputs[3] = {nullptr, nullptr, nullptr};
 
@@ -78,22 +73,30 @@ void pipeline_begin_station(RecordPipeline& pipeline, int32_t record_count);
 
 namespace detail {
 // The three lines of each record in turn; stops at the first refused write.
-LineFailure write_record_lines(RecordPipeline& pipeline, const RecordValues* records,
+LineFailure write_record_lines(RecordPipeline& pipeline, const QueuedRecord* records,
                                std::size_t count);
 void hand_over_batch(RecordPipeline& pipeline);
 [[noreturn]] void report_line_failure(RecordPipeline& pipeline, const LineFailure& failure);
 }  // namespace detail
 
-// One record read: written at once, or queued for the writing thread.
-inline void pipeline_add(RecordPipeline& pipeline, const RecordValues& values) {
+// Where the next record is to be queued: in the batch being filled, or,
+// without a writing thread, in the pipeline's own.
+inline QueuedRecord& pipeline_next(RecordPipeline& pipeline) {
+  if (pipeline.ring == nullptr) return pipeline.single;
+  RecordBatch& batch = pipeline.ring[pipeline.handed % BATCHES_IN_FLIGHT];
+  return batch.records[batch.count];
+}
+
+// The record queued at pipeline_next: written at once, or handed to the
+// writing thread with its batch.
+inline void pipeline_add(RecordPipeline& pipeline) {
   if (pipeline.ring == nullptr) {
-    const LineFailure failure = detail::write_record_lines(pipeline, &values, 1);
+    const LineFailure failure = detail::write_record_lines(pipeline, &pipeline.single, 1);
     if (failure.error != 0) detail::report_line_failure(pipeline, failure);
     return;
   }
   RecordBatch& batch = pipeline.ring[pipeline.handed % BATCHES_IN_FLIGHT];
-  batch.records[batch.count++] = values;
-  if (batch.count == BATCH_RECORDS) detail::hand_over_batch(pipeline);
+  if (++batch.count == BATCH_RECORDS) detail::hand_over_batch(pipeline);
 }
 
 // At a station's end: every record's lines are written before the run goes

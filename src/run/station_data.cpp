@@ -1,26 +1,56 @@
 #include "station_data.h"
 
+#include <cstring>
+
+#include "../output/output.h"
 #include "record_pipeline.h"
 #include "steps.h"
 
 namespace tolvane {
 namespace {
 
-void read_data_record(DataRecord& record) {
+// The values of the last record read as text, for a record that keeps any
+// of them; while the data unit is not read again, its texts are still there.
+void take_pending_values(DataRecord& record) {
+  if (!record.texts_pending) return;
+  for (int i = 0; i < 6; ++i) record.time[i] = integer_value(record.time_text[i]);
+  record.hs = real_value(record.hs_text);
+  record.unused_real = real_value(record.unused_text);
+  record.tp = real_value(record.tp_text);
+  record.watlev = real_value(record.watlev_text);
+  record.texts_pending = false;
+}
+
+void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
+  queue_values(queued, record.time, record.hs, record.tp, record.watlev);
+}
+
+// One record, queued for its lines: as the texts of its numbers where its
+// line is plain, as its values otherwise.
+void read_data_record(DataRecord& record, QueuedRecord& queued) {
   ReadStatement read = begin_read(STEP_READ_DATA_RECORD.unit, STEP_READ_DATA_RECORD.statement);
-  int32_t(&time)[6] = record.time;
   // The text is never used, so the common form does not store it.
   UnusedText text;
-  if (!read_plain_line(read, text, time[0], time[1], time[2], time[3], time[4], time[5], record.hs,
-                       record.unused_real, record.tp, record.watlev)) {
-    read_item(read, record.text);
-    for (int32_t& field : time) read_item(read, field);
-    read_item(read, record.hs);
-    read_item(read, record.unused_real);
-    read_item(read, record.tp);
-    read_item(read, record.watlev);
+  IntegerText(&time)[6] = record.time_text;
+  if (read_plain_line(read, text, time[0], time[1], time[2], time[3], time[4], time[5],
+                      record.hs_text, record.unused_text, record.tp_text, record.watlev_text)) {
+    record.texts_pending = true;
+    if (!queue_texts(queued, time, record.hs_text, record.tp_text, record.watlev_text)) {
+      take_pending_values(record);
+      queue_record_values(record, queued);
+    }
+    end_read(read);
+    return;
   }
+  take_pending_values(record);
+  read_item(read, record.text);
+  for (int32_t& field : record.time) read_item(read, field);
+  read_item(read, record.hs);
+  read_item(read, record.unused_real);
+  read_item(read, record.tp);
+  read_item(read, record.watlev);
   end_read(read);
+  queue_record_values(record, queued);
 }
 
 }  // namespace
@@ -38,13 +68,11 @@ void convert_station_data(DataRecord& record, RecordPipeline& pipeline) {
   // Records are never held beyond the batch the writing side has in hand.
   pipeline_begin_station(pipeline, count);
   for (int32_t j = 1; j <= count; ++j) {
-    read_data_record(record);
-    pipeline_add(pipeline, RecordValues{{record.time[0], record.time[1], record.time[2],
-                                         record.time[3], record.time[4], record.time[5]},
-                                        record.hs,
-                                        record.tp,
-                                        record.watlev});
+    read_data_record(record, pipeline_next(pipeline));
+    pipeline_add(pipeline);
   }
+  // The next station reads another file, or on in this one.
+  take_pending_values(record);
   pipeline_end_station(pipeline);
 }
 

@@ -18,6 +18,13 @@ struct DataRecord {
   double unused_real = 0.0;
   double tp = 0.0;
   double watlev = 0.0;
+
+  // A record read whole as text leaves its values here, unconverted, until
+  // a record read value by value needs them (texts_pending). The texts lie
+  // in the data unit's buffer, which nothing reads meanwhile.
+  IntegerText time_text[6]{};
+  RealText hs_text{}, unused_text{}, tp_text{}, watlev_text{};
+  bool texts_pending = false;
 };
 
 // Converts the data block that the data unit (11) is positioned at: reads its count and

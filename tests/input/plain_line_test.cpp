@@ -3,6 +3,7 @@
 // statement starts must be the same, whether the line is taken at once or
 // left to the targets.
 #include <algorithm>
+#include <random>
 
 #include "input/reader_harness.h"
 
@@ -71,31 +72,56 @@ ReadOutcome outcome_of(Reading reading) {
   return result;
 }
 
+// The numbers read as values, or taken as their texts and converted after.
+enum NumberTargets { AS_VALUES, AS_TEXTS };
+constexpr NumberTargets BOTH_TARGETS[] = {AS_VALUES, AS_TEXTS};
+
+// A whole line into the record, its numbers read as `targets` say.
+bool read_plain_record(tolvane::ReadStatement& st, Record& r, NumberTargets targets) {
+  if (targets == AS_VALUES) {
+    return tolvane::read_plain_line(st, r.text, r.time[0], r.time[1], r.time[2], r.time[3],
+                                    r.time[4], r.time[5], r.reals[0], r.reals[1], r.reals[2],
+                                    r.reals[3]);
+  }
+  tolvane::IntegerText t[6];
+  tolvane::RealText x[4];
+  if (!tolvane::read_plain_line(st, r.text, t[0], t[1], t[2], t[3], t[4], t[5], x[0], x[1], x[2],
+                                x[3])) {
+    return false;
+  }
+  for (int i = 0; i < 6; ++i) r.time[i] = tolvane::integer_value(t[i]);
+  for (int k = 0; k < 4; ++k) r.reals[k] = tolvane::real_value(x[k]);
+  return true;
+}
+
 class PlainLineRead : public PlainLineTest {
  public:
   // Read at once where it can be, or target by target: the same values, or
   // the same failure.
   void expect_same_outcome(const std::string& data) {
-    const ReadOutcome plain = outcome_of([&] { return read_plain(data).statements; });
     const ReadOutcome by_target = outcome_of([&] {
       std::vector<Statement> statements = read(data, {"", "TIIIIIIRRRR", "I"});
       statements.erase(statements.begin());
       return statements;
     });
-    EXPECT_EQ(plain, by_target);
+    for (const NumberTargets targets : BOTH_TARGETS) {
+      SCOPED_TRACE(targets == AS_VALUES ? "numbers as values" : "numbers as texts");
+      const ReadOutcome plain =
+          outcome_of([&] { return read_plain(data, true, targets).statements; });
+      EXPECT_EQ(plain, by_target);
+    }
   }
 
   // After a skipped first line (which fills the stream buffer, as the count
   // and heading of a data file do), statement 2 as the conversion reads a
   // data record, then statement 3 of one integer when `then_integer`.
-  PlainRead read_plain(const std::string& bytes, bool then_integer = true) {
+  PlainRead read_plain(const std::string& bytes, bool then_integer = true,
+                       NumberTargets targets = AS_VALUES) {
     open_data(bytes);
     run_statement(1, "");
     Record r;
     tolvane::ReadStatement st = tolvane::begin_read(11, 2);
-    const bool taken =
-        tolvane::read_plain_line(st, r.text, r.time[0], r.time[1], r.time[2], r.time[3], r.time[4],
-                                 r.time[5], r.reals[0], r.reals[1], r.reals[2], r.reals[3]);
+    const bool taken = read_plain_record(st, r, targets);
     if (!taken) {
       tolvane::read_item(st, r.text);
       for (int32_t& t : r.time) tolvane::read_item(st, t);
@@ -141,13 +167,15 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
       {"a text beyond the value buffer", "'" + long_text + "'" + values + "\n", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string data = "heading\n" + c.line + "7\n8\n";
-    const PlainRead plain = read_plain(data);
-    EXPECT_EQ(plain.taken, c.taken);
-    std::vector<Statement> expected = read(data, {"", "TIIIIIIRRRR", "I"});
-    expected.erase(expected.begin());
-    EXPECT_EQ(plain.statements, expected);
+    for (const NumberTargets targets : BOTH_TARGETS) {
+      SCOPED_TRACE(std::string(c.what) + (targets == AS_VALUES ? ", as values" : ", as texts"));
+      const std::string data = "heading\n" + c.line + "7\n8\n";
+      const PlainRead plain = read_plain(data, true, targets);
+      EXPECT_EQ(plain.taken, c.taken);
+      std::vector<Statement> expected = read(data, {"", "TIIIIIIRRRR", "I"});
+      expected.erase(expected.begin());
+      EXPECT_EQ(plain.statements, expected);
+    }
   }
 }
 
@@ -210,6 +238,37 @@ TEST_F(PlainLineRead, ValueFormsAtTheEdgesOfTheCommonOnes) {
                                             : stamp + " 2011 1 1 0 6 0 1 2 3 " + number + "\n";
       expect_same_outcome("heading\n" + line + "7\n8\n9\n");
     }
+  }
+}
+
+// Lines of values in many forms, with blanks and other separators between
+// them, short and long (a line's values may lie past the first 64 bytes
+// after its text): whether read at once, as values or as texts, or left to
+// the targets, every record reads as target by target.
+TEST_F(PlainLineRead, MixedLinesReadAsTargetByTarget) {
+  const std::vector<std::string> values = {
+      "0",      "7",         "-7",     "+7",         "2011",      "-0",
+      "00012",  "123456789", "-12345", "1234567890", "-",         "+",
+      ".",      "-.",        "5.",     ".5",         "-.5",       "-0.0",
+      "0.6138", "-0.142",    "8.56",   "99999999.9", "123.45678", "1.2.3",
+      "1..2",   "1-2",       "1e3",    "3*2",        "'q'",       "12345678901234567"};
+  const std::vector<std::string> gaps = {" ", " ", " ", "  ", "     ", ",", "\t", " / ", " , "};
+  std::mt19937 random(20261217);
+  const auto pick = [&random](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+  };
+  for (int n = 0; n < 400; ++n) {
+    // Mostly the values of a usual record, so that most lines are plain.
+    std::string line = "'2011-01-01T00:06'";
+    const int count = std::uniform_int_distribution<int>(9, 13)(random);
+    for (int i = 0; i < count; ++i) {
+      const int choice = std::uniform_int_distribution<int>(0, 7)(random);
+      line += choice == 0 ? pick(gaps) : " ";
+      line += choice == 1 ? pick(values) : i < 6 ? "12" : "3.25";
+    }
+    if (std::uniform_int_distribution<int>(0, 4)(random) == 0) line += "\r";
+    SCOPED_TRACE(line);
+    expect_same_outcome("heading\n" + line + "\n7\n8\n9\n");
   }
 }
 

@@ -87,25 +87,6 @@ TEST(IntegerField, AgreesWithPrintf) {
   EXPECT_EQ(failures, 0);
 }
 
-// A prefix carried from record to record rewrites only the fields that
-// changed; whatever the order of changes, it must show what a fresh prefix of
-// the same six integers shows. Each step changes one to three fields, among
-// them values that switch a field between digits, a minus sign and asterisks.
-TEST(DataLinePrefix, CarriedAlongMatchesAFreshOne) {
-  const int32_t values[] = {0, 7, -5, 59, 2011, 999999, -99999, 1000000, -2147483647 - 1, 12};
-  std::mt19937 rng(11);
-  int32_t fields[6] = {2011, 1, 1, 0, 0, 0};
-  DataLinePrefix carried = data_line_prefix(fields);
-  for (int step = 0; step < 5000; ++step) {
-    for (auto k = rng() % 3; k < 3; ++k) fields[rng() % 6] = values[rng() % 10];
-    update_data_line_prefix(carried, fields);
-    const DataLinePrefix fresh = data_line_prefix(fields);
-    ASSERT_EQ(std::string(carried.text, sizeof carried.text),
-              std::string(fresh.text, sizeof fresh.text))
-        << "step " << step;
-  }
-}
-
 class DataLine : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,0 +1,95 @@
+#include "record_lines.h"
+
+#include <cstring>
+
+namespace tolvane {
+namespace {
+
+// A copied text of `length` bytes followed by a blank, which ends it for the
+// readers of its value.
+template <std::size_t N>
+struct EndedText {
+  unsigned char text[N + 1];
+  EndedText(const unsigned char (&copied)[N], uint8_t length) {
+    std::memcpy(text, copied, N);
+    text[length] = ' ';
+  }
+};
+
+// The bytes of a time field's text as a number, which tells one text from
+// another (no byte of a text is 0).
+uint64_t text_bytes(const unsigned char (&copied)[8], uint8_t length) {
+  uint64_t bytes;
+  std::memcpy(&bytes, copied, sizeof bytes);
+  return bytes & (~uint64_t{0} >> (64 - 8 * length));
+}
+
+}  // namespace
+
+bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
+                 const RealText& tp, const RealText& watlev) {
+  // The reader leaves 16 bytes from each text readable.
+  for (const IntegerText& t : time) {
+    if (t.length > sizeof queued.texts.time[0]) return false;
+  }
+  const RealText* values[3] = {&hs, &tp, &watlev};
+  for (const RealText* t : values) {
+    if (t->length > sizeof queued.texts.values[0]) return false;
+  }
+  queued.from_text = true;
+  RecordTexts& texts = queued.texts;
+  for (int i = 0; i < 6; ++i) {
+    std::memcpy(texts.time[i], time[i].text, sizeof texts.time[i]);
+    texts.time_length[i] = static_cast<uint8_t>(time[i].length);
+  }
+  for (int k = 0; k < 3; ++k) {
+    std::memcpy(texts.values[k], values[k]->text, sizeof texts.values[k]);
+    texts.value_length[k] = static_cast<uint8_t>(values[k]->length);
+  }
+  return true;
+}
+
+void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, double tp,
+                  double watlev) {
+  queued.from_text = false;
+  RecordLinesText& lines = queued.lines;
+  std::memcpy(lines.prefix, data_line_prefix(time).text, DATA_LINE_PREFIX_WIDTH);
+  put_data_field(lines.fields[0], hs);
+  put_data_field(lines.fields[1], tp);
+  put_data_field(lines.fields[2], watlev);
+}
+
+const RecordLinesText& record_lines(TimeFields& fields, const QueuedRecord& queued,
+                                    RecordLinesText& room) {
+  if (!queued.from_text) {
+    // Later texts are compared with these fields, not made from any text.
+    std::memcpy(fields.text, queued.lines.prefix, DATA_LINE_PREFIX_WIDTH);
+    for (uint64_t& made_from : fields.made_from) made_from = 0;
+    return queued.lines;
+  }
+  const RecordTexts& texts = queued.texts;
+  for (int i = 0; i < 6; ++i) {
+    const uint8_t length = texts.time_length[i];
+    const uint64_t bytes = text_bytes(texts.time[i], length);
+    if (bytes == fields.made_from[i]) continue;
+    fields.made_from[i] = bytes;
+    char* field = fields.text + 6 * i;
+    if (!put_integer_field_text(field, texts.time[i], length)) {
+      const EndedText<8> ended(texts.time[i], length);
+      put_integer_field(field, integer_value(IntegerText(ended.text, length)));
+    }
+  }
+  std::memcpy(room.prefix, fields.text, DATA_LINE_PREFIX_WIDTH);
+  // Left to right: a field from text may spill onto the next, and the last
+  // onto room.spill.
+  for (int k = 0; k < 3; ++k) {
+    const uint8_t length = texts.value_length[k];
+    if (!put_data_field_text(room.fields[k], texts.values[k], length)) {
+      const EndedText<16> ended(texts.values[k], length);
+      put_data_field(room.fields[k], real_value(RealText(ended.text, length)));
+    }
+  }
+  return room;
+}
+
+}  // namespace tolvane

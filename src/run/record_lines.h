@@ -1,0 +1,56 @@
+// A data record's three lines, made from the texts its numbers were read from
+// or from its values; the texts travel to whichever thread writes the lines,
+// copied out of the input buffer, and the lines are made there.
+#pragma once
+
+#include <cstdint>
+
+#include "../input/free_format_reader.h"
+#include "../output/output.h"
+
+namespace tolvane {
+
+// The texts of a record's numbers that its lines show, copied as read: each
+// time field's first 8 bytes, each real's first 16, of which `length` are
+// its text.
+struct RecordTexts {
+  unsigned char time[6][8];
+  unsigned char values[3][16];  // hs, tp, watlev
+  uint8_t time_length[6];
+  uint8_t value_length[3];
+};
+
+// A record on its way to its lines: its texts, or, for a record whose texts
+// could not be copied (or that was read value by value), its lines already
+// made.
+struct QueuedRecord {
+  bool from_text;
+  union {
+    RecordTexts texts;
+    RecordLinesText lines;
+  };
+};
+
+// Copies the texts into `queued`; false, copying nothing, where one is too
+// long to copy.
+bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
+                 const RealText& tp, const RealText& watlev);
+
+// The lines from the values: time fields, hs, tp, watlev.
+void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, double tp,
+                  double watlev);
+
+// The six integer fields of the last record's lines. Most records repeat
+// most of them (a time series' year, month, day and hour), so a field is
+// made again only when its text differs from the one it was made from,
+// kept here by its bytes (0: not made from a text).
+struct TimeFields {
+  char text[DATA_LINE_PREFIX_WIDTH] = {};
+  uint64_t made_from[6] = {};
+};
+
+// The lines of a queued record: its own, or made from its texts.
+const RecordLinesText& record_lines(TimeFields& fields, const QueuedRecord& queued,
+                                    RecordLinesText& room);
+
+}  // namespace tolvane
