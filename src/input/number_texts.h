@@ -173,26 +173,6 @@ const unsigned char* read_masked_texts(const unsigned char* window, Targets&... 
   return window + end;
 }
 
-// The same texts byte by byte, from line_values.h's readers, for a line of any
-// other form; null where they refuse the value, or where the text's room
-// would pass `load_end`.
-inline const unsigned char* line_text(const unsigned char* p, const unsigned char* load_end,
-                                      IntegerText& target) {
-  int32_t unused;
-  const unsigned char* end = line_integer(p, unused);
-  if (end == nullptr || load_end - p < NUMBER_TEXT_ROOM) return nullptr;
-  target = {p, static_cast<uint32_t>(end - p)};
-  return end;
-}
-inline const unsigned char* line_text(const unsigned char* p, const unsigned char* load_end,
-                                      RealText& target) {
-  double unused;
-  const unsigned char* end = line_real(p, unused);
-  if (end == nullptr || load_end - p < NUMBER_TEXT_ROOM) return nullptr;
-  target = {p, static_cast<uint32_t>(end - p)};
-  return end;
-}
-
 template <typename T>
 inline constexpr bool is_number_text =
     std::is_same_v<T, IntegerText> || std::is_same_v<T, RealText>;

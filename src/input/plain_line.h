@@ -55,13 +55,24 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan& s
   return close + 1;
 }
 
+// A number's text where the number target would read a value, with the
+// room its text is promised.
+template <typename Value, typename Text>
+inline const unsigned char* line_value_text(const unsigned char* p, const LineScan& scan,
+                                            Text& text) {
+  Value unused;
+  const unsigned char* end = line_value(p, scan, unused);
+  if (end == nullptr || scan.load_end - p < NUMBER_TEXT_ROOM) return nullptr;
+  text = Text(p, static_cast<uint32_t>(end - p));
+  return end;
+}
 inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        IntegerText& value) {
-  return line_text(p, scan.load_end, value);
+  return line_value_text<int32_t>(p, scan, value);
 }
 inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        RealText& value) {
-  return line_text(p, scan.load_end, value);
+  return line_value_text<double>(p, scan, value);
 }
 
 inline void store_plain(int32_t& target, int32_t value) { target = value; }

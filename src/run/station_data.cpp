@@ -1,8 +1,5 @@
 #include "station_data.h"
 
-#include <cstring>
-
-#include "../output/output.h"
 #include "record_pipeline.h"
 #include "steps.h"
 
