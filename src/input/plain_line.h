@@ -93,9 +93,10 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 // After the last value whatever follows its separator up to the LF is the
 // rest of the line, which the statement skips anyway.
 //
-// An IntegerText or RealText target takes its value's text, unconverted,
-// where an int32_t or double target would take the value: the targets
-// one by one would read the same line to the same values.
+// An IntegerText or RealText target takes the text an int32_t or double
+// target would read its value from, unconverted. A line of them is taken
+// where it would be with those targets, except when a text lies within
+// NUMBER_TEXT_ROOM bytes of the end of the buffer's memory.
 template <typename... Targets>
 bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!st.first_item || !detail::nothing_before_value(st)) return false;

@@ -25,13 +25,33 @@ static_assert(sizeof(RecordLinesText::spill) >= DATA_FIELD_TEXT_ROOM - DATA_FIEL
 
 namespace detail {
 
-inline uint64_t load_text_word(const unsigned char* text) {
-  uint64_t word;
-  std::memcpy(&word, text, sizeof word);
-  return word;
-}
+// The low n bytes of a word, n from 0 to 8: a load, where a shift by a
+// variable amount costs several instructions.
+inline constexpr uint64_t LOW_BYTES[9] = {0,
+                                          0xff,
+                                          0xffff,
+                                          0xffffff,
+                                          0xffffffff,
+                                          0xffffffffff,
+                                          0xffffffffffff,
+                                          0xffffffffffffff,
+                                          0xffffffffffffffff};
 
 }  // namespace detail
+
+// The first `length` (1 to 8) bytes of a text as one number, the others
+// zero: equal texts give equal numbers, and no text gives 0 (no byte of a
+// number's text is 0).
+inline uint64_t text_word(const unsigned char* text, uint32_t length) {
+  uint64_t word = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(&word, text, sizeof word);
+  word &= detail::LOW_BYTES[length];
+#else
+  std::memcpy(&word, text, length);
+#endif
+  return word;
+}
 
 // The 6-column integer field, for an optional minus and digits without a
 // leading zero (a lone zero without the minus) in six columns at most: the
@@ -46,9 +66,8 @@ inline bool put_integer_field_text(char* out, const unsigned char* text, uint32_
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   // The text in the field's top bytes, blanks below it.
   const uint32_t blanks = WIDTH - length;
-  const uint64_t text_bytes = detail::load_text_word(text) & (~uint64_t{0} >> (64 - 8 * length));
-  const uint64_t blank_bytes = 0x2020202020202020u & ((uint64_t{1} << (8 * blanks)) - 1);
-  const uint64_t field = (text_bytes << (8 * blanks)) | blank_bytes;
+  const uint64_t field =
+      (text_word(text, length) << (8 * blanks)) | (0x2020202020202020u & detail::LOW_BYTES[blanks]);
   std::memcpy(out, &field, WIDTH);
 #else
   std::memset(out, ' ', WIDTH);

@@ -16,14 +16,6 @@ struct EndedText {
   }
 };
 
-// The bytes of a time field's text as a number, which tells one text from
-// another (no byte of a text is 0).
-uint64_t text_bytes(const unsigned char (&copied)[8], uint8_t length) {
-  uint64_t bytes;
-  std::memcpy(&bytes, copied, sizeof bytes);
-  return bytes & (~uint64_t{0} >> (64 - 8 * length));
-}
-
 }  // namespace
 
 bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
@@ -70,7 +62,7 @@ const RecordLinesText& record_lines(TimeFields& fields, const QueuedRecord& queu
   const RecordTexts& texts = queued.texts;
   for (int i = 0; i < 6; ++i) {
     const uint8_t length = texts.time_length[i];
-    const uint64_t bytes = text_bytes(texts.time[i], length);
+    const uint64_t bytes = text_word(texts.time[i], length);
     if (bytes == fields.made_from[i]) continue;
     fields.made_from[i] = bytes;
     char* field = fields.text + 6 * i;
