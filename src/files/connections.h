@@ -61,6 +61,11 @@ struct UnixStream {
   std::size_t read_pos = 0;
   std::size_t read_end = 0;
   std::size_t pending = 0;  // bytes of `buffer` not yet written
+  // A file that held data before this open emptied it: its bytes are given
+  // to the device as they come (see unix_stream.cpp).
+  bool write_back_as_written = false;
+  int64_t bytes_written = 0;
+  int64_t write_back_started = 0;  // bytes whose write-back has been asked for
 };
 
 }  // namespace detail

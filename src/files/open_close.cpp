@@ -23,12 +23,18 @@ struct FileIdentity {
   }
 };
 
-// Nothing for a name that names no existing file (one holding a NUL byte
-// included), which is then never the same as anything.
-std::optional<FileIdentity> identity_of_path(std::string_view path) {
+// What a name names before the open: nothing for a name that names no
+// existing file (one holding a NUL byte included), which is then never the
+// same as anything.
+struct FileBeforeOpen {
+  std::optional<FileIdentity> identity;
+  bool holds_data = false;  // a regular file that is not empty
+};
+
+FileBeforeOpen file_before_open(std::string_view path) {
   struct stat info {};
-  if (platform_stat(path, info) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino};
+  if (platform_stat(path, info) != 0) return {};
+  return {FileIdentity{info.st_dev, info.st_ino}, S_ISREG(info.st_mode) && info.st_size > 0};
 }
 
 // The identity a stream took when it was made.
@@ -107,9 +113,10 @@ void open_unit(const StatementContext& ctx, int32_t unit, std::string_view name,
   Connection* c = find_unit(unit);
   if (c == nullptr) c = &add_unit(unit);
   const std::string_view path = without_trailing_blanks(name);
-  const std::optional<FileIdentity> wanted = identity_of_path(path);
-  if (c->s && already_open(ctx, *c, wanted)) return;
-  new_unit(ctx, *c, name, path, wanted, status, action);
+  const FileBeforeOpen before = file_before_open(path);
+  if (c->s && already_open(ctx, *c, before.identity)) return;
+  new_unit(ctx, *c, name, path, before.identity, status, action);
+  c->s->write_back_as_written = status == STATUS_REPLACE && before.holds_data;
 }
 
 void close_unit(const StatementContext& ctx, int32_t unit) {

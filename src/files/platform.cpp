@@ -100,6 +100,21 @@ CallResult platform_write(int fd, const char* data, std::size_t length) {
   }
 }
 
+int platform_start_write_back(int fd, int64_t offset, int64_t length) {
+  for (;;) {
+    const CallFault fault = consult(CALL_START_WRITE_BACK, fd, {});
+    if (fault.error == EINTR) continue;
+    if (fault.error != 0) return fault.error;
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0) return 0;
+    if (errno != EINTR) return errno;
+#else
+    (void)fd, (void)offset, (void)length;
+    return 0;
+#endif
+  }
+}
+
 // On this platform close releases the descriptor whatever it reports; after
 // EINTR nothing is lost, and a second close could release a descriptor that
 // another open has since been given. So EINTR is success and close is never

@@ -31,6 +31,7 @@ enum PlatformCall {
   CALL_ISATTY,
   CALL_ALLOCATE,
   CALL_START_THREAD,
+  CALL_START_WRITE_BACK,
 };
 
 // Result of a call that yields a count or a descriptor.
@@ -52,6 +53,10 @@ CallResult platform_write(int fd, const char* data, std::size_t length);
 // Releases the descriptor; returns the error number, 0 on success.
 int platform_close(int fd);
 bool platform_isatty(int fd);
+// Asks the system to start writing `length` bytes of the file from `offset` to
+// its device now, without waiting for them; returns the error number, 0 on
+// success or where the platform takes no such request.
+int platform_start_write_back(int fd, int64_t offset, int64_t length);
 
 // Runs `routine(argument)` on a thread of its own; returns the error number,
 // 0 on success. A caller that is refused does the work itself.

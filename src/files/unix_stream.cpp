@@ -23,6 +23,27 @@ int write_all(int fd, const char* data, std::size_t length) {
   return 0;
 }
 
+// How much of a replaced file is handed to the system between two requests
+// to start its write-back.
+constexpr int64_t WRITE_BACK_STEP = int64_t{8} << 20;
+
+// Emptying a file that held data makes the file system write the new data
+// out when the file is closed, all at once, so that a crash soon after does
+// not leave it empty. Asking for that write-back step by step as the file
+// grows lets the device work while the run does, not after it. The request
+// only hurries what the system does anyway, so its refusal changes nothing.
+int write_to_file(UnixStream& s, const char* data, std::size_t length) {
+  const int error = write_all(s.fd, data, length);
+  if (error != 0 || !s.write_back_as_written) return error;
+  s.bytes_written += static_cast<int64_t>(length);
+  const int64_t unstarted = s.bytes_written - s.write_back_started;
+  if (unstarted >= WRITE_BACK_STEP) {
+    (void)platform_start_write_back(s.fd, s.write_back_started, unstarted);
+    s.write_back_started = s.bytes_written;
+  }
+  return 0;
+}
+
 }  // namespace
 
 }  // namespace detail
@@ -62,7 +83,7 @@ StreamHandle stream_from_fd(int fd, bool owns_fd, bool console) {
 int stream_flush(UnixStream& s) {
   const std::size_t pending = s.pending;
   s.pending = 0;
-  return write_all(s.fd, s.buffer.data, pending);
+  return write_to_file(s, s.buffer.data, pending);
 }
 
 int stream_write(UnixStream& s, const char* data, std::size_t length) {
@@ -71,7 +92,7 @@ int stream_write(UnixStream& s, const char* data, std::size_t length) {
   if (length > capacity - s.pending) {
     if (const int error = stream_flush(s); error != 0) return error;
   }
-  if (length > capacity) return write_all(s.fd, data, length);
+  if (length > capacity) return write_to_file(s, data, length);
   std::memcpy(s.buffer.data + s.pending, data, length);
   s.pending += length;
   return 0;

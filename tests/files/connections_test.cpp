@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "files/connections.h"
+#include "files/platform.h"
 #include "files/test_interface.h"
 #include "test_support.h"
 #include "units_fixture.h"
@@ -68,20 +71,67 @@ TEST_F(Connections, ReplaceEmptiesAnExistingFileAndCreatesAMissingOneOwnerOnly) 
   EXPECT_EQ(read_file(dir / "new.IMEDS"), "");
 }
 
-TEST_F(Connections, RecordsReachTheFileWholeAndInOrder) {
-  open_unit(statement(31, 21), 21, dir / "out", STATUS_REPLACE, ACTION_WRITE);
-  Connection& c = *find_unit(21);
-  // More than one stream buffer's worth, so the buffer is written out mid-way.
-  std::string expected;
-  for (int i = 0; i < 1000; ++i) {
-    const std::string line = "record " + std::to_string(i) + "\r\n";
+// Writes `count` numbered records of `width` bytes to the unit; returns them.
+std::string write_records(Connection& c, int count, std::size_t width) {
+  std::string written;
+  for (int i = 0; i < count; ++i) {
+    std::string line = "record " + std::to_string(i);
+    line.resize(width - 2, ' ');
+    line += "\r\n";
     record_begin(c);
     std::memcpy(record_extend(statement(56, 21), c, line.size()), line.data(), line.size());
     record_emit(statement(56, 21), c);
-    expected += line;
+    written += line;
   }
+  return written;
+}
+
+TEST_F(Connections, RecordsReachTheFileWholeAndInOrder) {
+  open_unit(statement(31, 21), 21, dir / "out", STATUS_REPLACE, ACTION_WRITE);
+  // More than one stream buffer's worth, so the buffer is written out mid-way.
+  const std::string expected = write_records(*find_unit(21), 1000, 14);
   close_unit(statement(62, 21), 21);
   EXPECT_EQ(read_file(dir / "out"), expected);
+}
+
+// What the platform was asked to write back, and whether to refuse it.
+int write_back_requests = 0;
+int write_back_refusal = 0;
+
+CallFault count_write_back(PlatformCall call, int, std::string_view) {
+  if (call != CALL_START_WRITE_BACK) return {};
+  ++write_back_requests;
+  return {write_back_refusal, SIZE_MAX};
+}
+
+TEST_F(Connections, OnlyAReplacedFileIsWrittenBackAsItGrowsAndThatChangesNoByte) {
+  struct Case {
+    const char* what;
+    const char* earlier;  // the file's bytes before the open; null: no file
+    int requests;         // for 20 MiB written in steps of 8 MiB
+  };
+  const Case cases[] = {
+      {"file that held data", "earlier run\r\n", 2},
+      {"empty file", "", 0},
+      {"new file", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    for (const int refusal : {0, EIO}) {
+      SCOPED_TRACE(std::string(c.what) + (refusal != 0 ? ", requests refused" : ""));
+      const std::string name = dir / "out";
+      ::unlink(name.c_str());
+      if (c.earlier != nullptr) write_file(name, c.earlier);
+      write_back_requests = 0;
+      write_back_refusal = refusal;
+      set_fault_source(count_write_back);
+      open_unit(statement(31, 21), 21, name, STATUS_REPLACE, ACTION_WRITE);
+      const std::string expected = write_records(*find_unit(21), 20 * 1024 * 8, 128);
+      close_unit(statement(62, 21), 21);
+      set_fault_source(nullptr);
+      EXPECT_EQ(write_back_requests, c.requests);
+      EXPECT_TRUE(read_file(name) == expected);
+    }
+  }
 }
 
 TEST_F(Connections, ReconnectingToTheSameFileKeepsThePosition) {
