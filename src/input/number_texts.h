@@ -104,22 +104,6 @@ inline NumberMasks number_masks(const unsigned char* window) {
   return {blank, digit | point | minus, point, minus};
 }
 
-// One value's text from where it starts and ends in the window: false for
-// an integer with a point (a point past its end is another value's). Whether
-// a real has one point at most is judged for the whole line after.
-__attribute__((always_inline)) inline bool masked_text(const unsigned char* window, uint64_t points,
-                                                       unsigned start, unsigned length,
-                                                       IntegerText& target) {
-  target = {window + start, length};
-  return ((points >> start) & ((uint64_t{1} << length) - 1)) == 0;
-}
-__attribute__((always_inline)) inline bool masked_text(const unsigned char* window,
-                                                       uint64_t /*points*/, unsigned start,
-                                                       unsigned length, RealText& target) {
-  target = {window + start, length};
-  return true;
-}
-
 // Reads the texts of `targets` from `window`, the separator after the line's
 // first value. Returns where the last value ends, or null when the line is
 // not of the plainest form: the byte-by-byte readers then read it from
@@ -136,7 +120,7 @@ const unsigned char* read_masked_texts(const unsigned char* window, Targets&... 
   uint64_t ends = ~m.number & (m.number << 1);  // the byte after each value
   const uint64_t value_starts = starts;
   unsigned end = 0;
-  bool plain = true;
+  unsigned integers_end = 0;  // where the last integer ends
   auto one = [&](auto& target) __attribute__((always_inline)) {
     // A value that reaches the window's end has no end bit, so the last
     // value's end is missing where the line goes on past the window.
@@ -145,10 +129,11 @@ const unsigned char* read_masked_texts(const unsigned char* window, Targets&... 
     end = static_cast<unsigned>(__builtin_ctzll(ends));
     starts &= starts - 1;
     ends &= ends - 1;
-    plain &= masked_text(window, m.point, start, end - start, target);
+    target = {window + start, end - start};
+    if constexpr (std::is_same_v<std::decay_t<decltype(target)>, IntegerText>) integers_end = end;
     return true;
   };
-  if (!(one(targets) && ...) || !plain) return nullptr;
+  if (!(one(targets) && ...)) return nullptr;
 
   const uint64_t line = (uint64_t{1} << end) - 1;  // up to the last value's end
   const uint64_t digits = m.number & ~(m.point | m.sign);
@@ -169,6 +154,9 @@ const unsigned char* read_masked_texts(const unsigned char* window, Targets&... 
   const uint64_t four = two & (two >> 2);
   const uint64_t eight = four & (four >> 4);
   wrong |= eight & (two >> 8) & line;
+  // No point in an integer: none before the last integer's end. (A line
+  // with a real before an integer, which no usual line has, is declined.)
+  wrong |= m.point & ((uint64_t{1} << integers_end) - 1);
   if (wrong != 0 || !is_separator(window[end])) return nullptr;
   return window + end;
 }
