@@ -14,20 +14,20 @@ namespace {
 
 std::string report_of(const std::string& bytes, std::size_t piece) {
   std::size_t at = 0;
-  tolvane_check::CheckOptions options;
+  tolvane::check::CheckOptions options;
   options.keep_chart = true;
   options.findings_kept = 50;
-  const tolvane_check::FileReport report = tolvane_check::check_stream(
+  const tolvane::check::FileReport report = tolvane::check::check_stream(
       "fuzz.IMEDS",
-      [&](char* to, std::size_t size) -> long {
+      [&](char* to, std::size_t size) {
         const std::size_t n = std::min({size, bytes.size() - at, piece});
         bytes.copy(to, n, at);
         at += n;
-        return static_cast<long>(n);
+        return tolvane::imeds::ReadResult{static_cast<std::int64_t>(n), 0};
       },
       options);
   std::string text = report.failed ? "failed: " + report.error + "\n" : "";
-  text += tolvane_check::detail::report_json({report}).dump(
+  text += tolvane::check::detail::report_json({report}).dump(
       -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   for (const auto& station : report.stations) {
     text += "\n" + std::to_string(station.chart.points.size());

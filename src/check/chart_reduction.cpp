@@ -1,6 +1,6 @@
-#include "check/chart_reduction.h"
+#include "chart_reduction.h"
 
-namespace tolvane_check::detail {
+namespace tolvane::check::detail {
 namespace {
 
 void merge_neighbours(ChartReduction& reduction) {
@@ -54,4 +54,4 @@ ChartSeries chart_points(const ChartReduction& reduction) {
   return series;
 }
 
-}  // namespace tolvane_check::detail
+}  // namespace tolvane::check::detail

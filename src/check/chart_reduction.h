@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "check/check.h"
+#include "report_model.h"
 
-namespace tolvane_check::detail {
+namespace tolvane::check::detail {
 
 // About one group per pixel column of a wide chart.
 inline constexpr std::size_t CHART_GROUPS = 1000;
@@ -29,4 +29,4 @@ void add_chart_value(ChartReduction& reduction, Seconds time, double value);
 // The groups' extremes in time order: at most 2 * 2 * CHART_GROUPS points.
 ChartSeries chart_points(const ChartReduction& reduction);
 
-}  // namespace tolvane_check::detail
+}  // namespace tolvane::check::detail

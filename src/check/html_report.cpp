@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "check/check.h"
-#include "check/json_document.h"
-#include "check/page_assets.h"
+#include "html_report.h"
+#include "json_document.h"
+#include "page_assets.h"
 
-namespace tolvane_check {
+namespace tolvane::check {
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -120,8 +120,6 @@ const char* const PAGE_SCRIPT = R"(
 })();
 )";
 
-std::string duration(Seconds seconds) { return seconds > 0 ? std::to_string(seconds) + " s" : "-"; }
-
 void write_station_table(std::ostream& out, const FileReport& report) {
   out << "<h3>" << html(report.path);
   if (!report.title.empty()) out << " &mdash; " << html(report.title);
@@ -131,11 +129,11 @@ void write_station_table(std::ostream& out, const FileReport& report) {
   for (const StationSummary& s : report.stations) {
     out << "<tr><td class=\"text\">" << html(s.identifier) << "</td><td>" << number_text(s.latitude)
         << "</td><td>" << number_text(s.longitude) << "</td><td>" << s.records << "</td><td>"
-        << (s.has_time ? time_text(s.first) : "-") << "</td><td>"
-        << (s.has_time ? time_text(s.last) : "-") << "</td><td>" << duration(s.step) << "</td><td>"
-        << s.gaps << "</td><td>" << (s.has_value ? number_text(s.min) : "-") << "</td><td>"
-        << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan << "</td><td>"
-        << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
+        << (s.has_time ? imeds::time_text(s.first) : "-") << "</td><td>"
+        << (s.has_time ? imeds::time_text(s.last) : "-") << "</td><td>" << duration_text(s.step)
+        << "</td><td>" << s.gaps << "</td><td>" << (s.has_value ? number_text(s.min) : "-")
+        << "</td><td>" << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan
+        << "</td><td>" << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
   }
   out << "</table>\n";
 }
@@ -244,4 +242,4 @@ void write_html_report(std::ostream& out, const std::vector<FileReport>& reports
       << "</script>\n</body>\n</html>\n";
 }
 
-}  // namespace tolvane_check
+}  // namespace tolvane::check

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "check/check.h"
+#include "report_model.h"
 
-namespace tolvane_check::detail {
+namespace tolvane::check::detail {
 
 nlohmann::ordered_json report_json(const std::vector<FileReport>& reports);
 
-}  // namespace tolvane_check::detail
+}  // namespace tolvane::check::detail

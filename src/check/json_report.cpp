@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "check/check.h"
-#include "check/json_document.h"
+#include "json_document.h"
+#include "json_report.h"
 
-namespace tolvane_check {
+namespace tolvane::check {
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -25,8 +25,8 @@ json station_json(const StationSummary& s) {
       {"latitude", number_or_null(true, s.latitude)},
       {"longitude", number_or_null(true, s.longitude)},
       {"records", s.records},
-      {"first", s.has_time ? json(time_text(s.first)) : json(nullptr)},
-      {"last", s.has_time ? json(time_text(s.last)) : json(nullptr)},
+      {"first", s.has_time ? json(imeds::time_text(s.first)) : json(nullptr)},
+      {"last", s.has_time ? json(imeds::time_text(s.last)) : json(nullptr)},
       {"step_seconds", s.step > 0 ? json(s.step) : json(nullptr)},
       {"gaps", s.gaps},
       {"min", number_or_null(s.has_value, s.min)},
@@ -34,6 +34,10 @@ json station_json(const StationSummary& s) {
       {"nan", s.nan},
       {"infinity", s.infinity},
       {"asterisks", s.asterisks},
+      {"fill_values", s.fill_values},
+      {"out_of_range", s.out_of_range},
+      {"spikes", s.spikes},
+      {"flat_lines", s.flat_lines},
   };
 }
 
@@ -41,8 +45,12 @@ json station_json(const StationSummary& s) {
 
 nlohmann::ordered_json detail::report_json(const std::vector<FileReport>& reports) {
   json files = json::array();
+  json unread = json::array();
   for (const FileReport& report : reports) {
-    if (report.failed) continue;
+    if (report.failed) {
+      unread.push_back(json{{"path", report.path}, {"error", report.error}});
+      continue;
+    }
     json stations = json::array();
     for (const StationSummary& station : report.stations) stations.push_back(station_json(station));
     json findings = json::array();
@@ -61,15 +69,18 @@ nlohmann::ordered_json detail::report_json(const std::vector<FileReport>& report
     }
     files.push_back(json{{"path", report.path},
                          {"title", report.title},
+                         {"site", report.site},
+                         {"time_zone", report.time_zone},
+                         {"datum", report.datum},
                          {"stations", std::move(stations)},
                          {"findings", std::move(findings)},
                          {"finding_counts", std::move(counts)}});
   }
-  return json{{"files", std::move(files)}};
+  return json{{"files", std::move(files)}, {"unread_files", std::move(unread)}};
 }
 
 void write_json_report(std::ostream& out, const std::vector<FileReport>& reports) {
   out << detail::report_json(reports).dump(1, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
-}  // namespace tolvane_check
+}  // namespace tolvane::check

@@ -1,44 +1,109 @@
-// tolvane-check: the options, the files, the reports and the exit status.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// tolvane-check: options into a configuration, the check of every file, the
+// reports and the exit status.
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "check/check.h"
+#include "../files/platform.h"
+#include "../imeds/layout.h"
+#include "check.h"
+#include "html_report.h"
+#include "json_report.h"
+#include "station_list.h"
+#include "text_report.h"
 
 namespace {
 
-const std::vector<std::string> OUTPUT_FILES = {
-    "hs_NDTolvane_NAVD88.IMEDS", "tp_NDTolvane_NAVD88.IMEDS", "watlev_NDTolvane_NAVD88.IMEDS"};
+using namespace tolvane;
 
+struct ProgramConfig {
+  std::vector<std::string> files;
+  bool json = false;
+  std::string html;
+  std::string stations;
+  check::CheckOptions options;
+};
+
+// Colour on a terminal unless NO_COLOR is present and not empty.
 bool colour_wanted() {
   const char* no_colour = std::getenv("NO_COLOR");
-  return ::isatty(STDOUT_FILENO) == 1 && (no_colour == nullptr || no_colour[0] == '\0');
+  return platform_isatty(1) && (no_colour == nullptr || no_colour[0] == '\0');
+}
+
+bool read_number(const std::string& text, double& value) {
+  std::istringstream in(text);
+  in >> value;
+  return !in.fail() && in.eof() && std::isfinite(value);
+}
+
+// Settings from the command line, for every variable, over those of --qc.
+struct QualityOverrides {
+  std::string fill_values;
+  std::string range;
+  double spike = 0;
+  bool spike_given = false;
+  std::string qc_file;
+};
+
+std::string apply_quality(const QualityOverrides& given, check::QualityConfig& config) {
+  if (!given.qc_file.empty()) {
+    std::ifstream in(given.qc_file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return "--qc " + given.qc_file + ": cannot read the file";
+    std::string problem;
+    if (!check::read_quality_json(text.str(), config, problem)) {
+      return "--qc " + given.qc_file + ": " + problem;
+    }
+  }
+  std::vector<check::QualitySettings*> all = {&config.others};
+  for (auto& [variable, settings] : config.by_variable) all.push_back(&settings);
+  if (!given.fill_values.empty()) {
+    std::vector<double> fills;
+    std::istringstream list(given.fill_values);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+      double value = 0;
+      if (!read_number(item, value)) return "--fill-values: '" + item + "' is not a number";
+      fills.push_back(value);
+    }
+    for (check::QualitySettings* settings : all) settings->fill_values = fills;
+  }
+  if (!given.range.empty()) {
+    const std::size_t colon = given.range.find(':');
+    double low = 0;
+    double high = 0;
+    if (colon == std::string::npos || !read_number(given.range.substr(0, colon), low) ||
+        !read_number(given.range.substr(colon + 1), high) || low > high) {
+      return "--range: '" + given.range + "' is not MIN:MAX with MIN <= MAX";
+    }
+    for (check::QualitySettings* settings : all) settings->range = check::ValueRange{low, high};
+  }
+  if (given.spike_given) {
+    if (!(given.spike > 0) || !std::isfinite(given.spike)) return "--spike: must be positive";
+    for (check::QualitySettings* settings : all) settings->spike = given.spike;
+  }
+  return {};
 }
 
 // A progress line on a terminal, once a file has taken more than a second.
-struct Progress {
+check::FileReport check_one(const std::string& path, const check::CheckOptions& shared) {
+  check::CheckOptions options = shared;
   bool shown = false;
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-};
-
-tolvane_check::FileReport check_one(const std::string& path, bool keep_chart) {
-  tolvane_check::CheckOptions options;
-  options.keep_chart = keep_chart;
-  Progress progress;
+  const auto start = std::chrono::steady_clock::now();
   struct stat info {};
-  const double size = ::stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) : 0.0;
-  if (::isatty(STDERR_FILENO) == 1) {
+  const double size = platform_stat(path, info) == 0 ? static_cast<double>(info.st_size) : 0.0;
+  if (platform_isatty(2)) {
     options.progress = [&](std::uint64_t bytes) {
-      if (std::chrono::steady_clock::now() - progress.start < std::chrono::seconds(1)) return;
-      progress.shown = true;
+      if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
+      shown = true;
       if (size > 0) {
         std::fprintf(stderr, "\rtolvane-check: %s: %.0f%%\x1b[K", path.c_str(),
                      100.0 * static_cast<double>(bytes) / size);
@@ -48,75 +113,124 @@ tolvane_check::FileReport check_one(const std::string& path, bool keep_chart) {
       }
     };
   }
-  tolvane_check::FileReport report = tolvane_check::check_path(path, options);
-  if (progress.shown) std::fputs("\r\x1b[K", stderr);
+  check::FileReport report = check::check_path(path, options);
+  if (shown) std::fputs("\r\x1b[K", stderr);
   return report;
+}
+
+int fail_usage(const std::string& message) {
+  std::cerr << "tolvane-check: " << message << "\nTry 'tolvane-check --help'.\n";
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard output is a failed write, reported, not a silent end
+  // that would leave the page unwritten.
+  std::signal(SIGPIPE, SIG_IGN);
   CLI::App app{
       "Reads IMEDS generic files and reports, per station, what programs reading them "
-      "would misread, with a summary of each station's series.\n"
+      "would misread and which values fail the quality tests, with a summary of each "
+      "station's series.\n"
       "Exit status: 0 no findings, 1 findings, 2 a file that cannot be read or is not IMEDS.",
       "tolvane-check"};
   app.set_version_flag("--version", std::string("tolvane-check ") + TOLVANE_VERSION,
                        "Print the version and exit");
-  std::vector<std::string> files;
-  bool json = false;
-  std::string html;
-  app.add_option("FILE", files,
+  ProgramConfig config;
+  QualityOverrides quality;
+  app.add_option("FILE", config.files,
                  "IMEDS files to check (default: the three output files of tolvane in the "
                  "current directory)");
-  app.add_flag("--json", json, "Write one JSON document on standard output instead of the text");
-  app.add_option("--html", html,
+  app.add_flag("--json", config.json,
+               "Write one JSON document on standard output instead of the text");
+  app.add_option("--html", config.html,
                  "Also write a self-contained page with tables, findings and one chart per "
                  "station to FILE")
+      ->type_name("FILE");
+  app.add_option("--stations", config.stations,
+                 "The station list of the conversion: report stations and records missing "
+                 "from the files")
+      ->type_name("LIST");
+  app.add_option("--fill-values", quality.fill_values,
+                 "Values that stand for missing data, comma-separated (default: "
+                 "-99999,-9999,-999,9999,99999 and magnitudes of 1e30 and over)")
+      ->type_name("V,V,...");
+  app.add_option("--range", quality.range,
+                 "Values outside MIN to MAX are out of range, in every file (default by "
+                 "variable: hs 0:30, tp 0:40, watlev -15:15)")
+      ->type_name("MIN:MAX");
+  app.add_option("--spike", quality.spike,
+                 "A value farther than this from its neighbours' mean is a spike, in every file "
+                 "(default by variable: hs 3, tp 10, watlev 1)")
+      ->type_name("AMOUNT")
+      ->each([&](const std::string&) { quality.spike_given = true; });
+  app.add_option("--qc", quality.qc_file,
+                 "Quality test settings per variable, in JSON (see tolvane-check(1))")
       ->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "tolvane-check: " << e.what() << "\nTry 'tolvane-check --help'.\n";
-    return 2;
+    return fail_usage(e.what());
   }
-  if (files.empty()) files = OUTPUT_FILES;
+  if (const std::string problem = apply_quality(quality, config.options.quality);
+      !problem.empty()) {
+    return fail_usage(problem);
+  }
+  if (config.files.empty()) {
+    for (const imeds::ConvertedVariable& variable : imeds::CONVERTED_VARIABLES) {
+      config.files.emplace_back(variable.file_name);
+    }
+  }
+  config.options.keep_chart = !config.html.empty();
 
-  std::vector<tolvane_check::FileReport> reports;
   bool failed = false;
-  for (const std::string& path : files) {
-    reports.push_back(check_one(path, !html.empty()));
-    const tolvane_check::FileReport& report = reports.back();
+  if (!config.stations.empty()) {
+    std::vector<check::ExpectedStation> expected;
+    std::string problem;
+    if (!check::read_expected_stations(config.stations, expected, problem)) {
+      std::cerr << "tolvane-check: --stations " << config.stations << ": " << problem << '\n';
+      return 2;
+    }
+    config.options.expected = std::move(expected);
+  }
+
+  std::vector<check::FileReport> reports;
+  for (const std::string& path : config.files) {
+    reports.push_back(check_one(path, config.options));
+    const check::FileReport& report = reports.back();
     if (report.failed) {
       failed = true;
       std::cerr << "tolvane-check: " << path << ": " << report.error << '\n';
     }
   }
+  check::check_across_files(reports, config.options);
 
-  std::ios::sync_with_stdio(false);
-  if (json) {
-    tolvane_check::write_json_report(std::cout, reports);
-  } else {
-    tolvane_check::TextStyle style;
-    style.colour = colour_wanted();
-    tolvane_check::write_text_report(std::cout, reports, style);
-  }
-  std::cout.flush();
-  if (!html.empty()) {
-    std::ofstream page(html, std::ios::binary | std::ios::trunc);
-    if (page) tolvane_check::write_html_report(page, reports);
+  // The page first: it is written whatever becomes of standard output.
+  int status = failed ? 2 : check::total_findings(reports) > 0 ? 1 : 0;
+  if (!config.html.empty()) {
+    std::ofstream page(config.html, std::ios::binary | std::ios::trunc);
+    if (page) check::write_html_report(page, reports);
     page.close();
     if (!page) {
-      std::cerr << "tolvane-check: " << html << ": cannot write the page\n";
-      return 2;
+      std::cerr << "tolvane-check: " << config.html << ": cannot write the page\n";
+      status = 2;
     }
   }
+  std::ios::sync_with_stdio(false);
+  if (config.json) {
+    check::write_json_report(std::cout, reports);
+  } else {
+    check::TextStyle style;
+    style.colour = colour_wanted();
+    check::write_text_report(std::cout, reports, style);
+  }
+  std::cout.flush();
   if (!std::cout) {
     std::cerr << "tolvane-check: cannot write the report on standard output\n";
     return 2;
   }
-  if (failed) return 2;
-  return tolvane_check::total_findings(reports) > 0 ? 1 : 0;
+  return status;
 }

@@ -1,9 +1,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "check/check.h"
+#include "report_model.h"
 
-namespace tolvane_check {
+namespace tolvane::check {
 
 std::string number_text(double value) {
   if (std::isnan(value)) return "NaN";
@@ -13,4 +13,21 @@ std::string number_text(double value) {
   return std::string(text, result.ptr);
 }
 
-}  // namespace tolvane_check
+std::string duration_text(Seconds seconds) {
+  if (seconds <= 0) return "-";
+  static constexpr struct {
+    Seconds length;
+    const char* unit;
+  } UNITS[] = {{86400, "d"}, {3600, "h"}, {60, "min"}, {1, "s"}};
+  std::string text;
+  for (const auto& unit : UNITS) {
+    const Seconds count = seconds / unit.length;
+    seconds %= unit.length;
+    if (count == 0) continue;
+    if (!text.empty()) text += ' ';
+    text += std::to_string(count) + ' ' + unit.unit;
+  }
+  return text;
+}
+
+}  // namespace tolvane::check

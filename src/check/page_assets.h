@@ -4,11 +4,11 @@
 
 #include <string_view>
 
-namespace tolvane_check::detail {
+namespace tolvane::check::detail {
 
 std::string_view uplot_script();   // the minified script, which defines uPlot
 std::string_view uplot_style();    // its style sheet
 std::string_view uplot_licence();  // its MIT licence, carried in the page
 std::string_view uplot_version();
 
-}  // namespace tolvane_check::detail
+}  // namespace tolvane::check::detail

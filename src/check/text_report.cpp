@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "check/check.h"
+#include "text_report.h"
 
-namespace tolvane_check {
+namespace tolvane::check {
 namespace {
 
 constexpr std::size_t SHOWN_PER_KIND = 5;
@@ -19,14 +19,6 @@ struct Colours {
 Colours colours_for(const TextStyle& style) {
   if (!style.colour) return {"", "", "", "", ""};
   return {"\x1b[1m", "\x1b[1;33m", "\x1b[1;31m", "\x1b[1;32m", "\x1b[0m"};
-}
-
-std::string duration_text(Seconds seconds) {
-  if (seconds <= 0) return "-";
-  if (seconds % 86400 == 0) return std::to_string(seconds / 86400) + " d";
-  if (seconds % 3600 == 0) return std::to_string(seconds / 3600) + " h";
-  if (seconds % 60 == 0) return std::to_string(seconds / 60) + " min";
-  return std::to_string(seconds) + " s";
 }
 
 using Row = std::vector<std::string>;
@@ -62,17 +54,21 @@ void write_file_table(std::ostream& out, const FileReport& report, const Colours
   out << "  (" << report.stations.size()
       << (report.stations.size() == 1 ? " station, " : " stations, ") << report.data_lines
       << (report.data_lines == 1 ? " data line)\n" : " data lines)\n");
+  out << "  site " << (report.site.empty() ? "-" : report.site) << "  time zone "
+      << (report.time_zone.empty() ? "-" : report.time_zone) << "  datum "
+      << (report.datum.empty() ? "-" : report.datum) << '\n';
   if (report.stations.empty()) return;
   std::vector<Row> rows;
   rows.push_back({"station", "latitude", "longitude", "records", "first", "last", "step", "gaps",
                   "min", "max", "NaN", "inf", "***"});
   for (const StationSummary& s : report.stations) {
-    rows.push_back(
-        {s.identifier.empty() ? "(none)" : s.identifier, number_text(s.latitude),
-         number_text(s.longitude), std::to_string(s.records), s.has_time ? time_text(s.first) : "-",
-         s.has_time ? time_text(s.last) : "-", duration_text(s.step), std::to_string(s.gaps),
-         s.has_value ? number_text(s.min) : "-", s.has_value ? number_text(s.max) : "-",
-         std::to_string(s.nan), std::to_string(s.infinity), std::to_string(s.asterisks)});
+    rows.push_back({s.identifier.empty() ? "(none)" : s.identifier, number_text(s.latitude),
+                    number_text(s.longitude), std::to_string(s.records),
+                    s.has_time ? imeds::time_text(s.first) : "-",
+                    s.has_time ? imeds::time_text(s.last) : "-", duration_text(s.step),
+                    std::to_string(s.gaps), s.has_value ? number_text(s.min) : "-",
+                    s.has_value ? number_text(s.max) : "-", std::to_string(s.nan),
+                    std::to_string(s.infinity), std::to_string(s.asterisks)});
   }
   write_table(out, rows, c.bold, c.off);
 }
@@ -89,14 +85,17 @@ void write_text_report(std::ostream& out, const std::vector<FileReport>& reports
     write_file_table(out, report, c);
   }
   const std::uint64_t total = total_findings(reports);
+  const std::size_t unread = reports.size() - checked;
+  const std::string files = " in " + std::to_string(checked) + (checked == 1 ? " file" : " files") +
+                            (unread == 0 ? std::string()
+                                         : ", " + std::to_string(unread) +
+                                               (unread == 1 ? " file" : " files") + " not read");
   out << '\n';
   if (total == 0) {
-    out << c.good << "no findings" << c.off << " in " << checked
-        << (checked == 1 ? " file" : " files") << '\n';
+    out << c.good << "no findings" << c.off << files << '\n';
     return;
   }
-  out << c.bad << total << (total == 1 ? " finding" : " findings") << c.off << " in " << checked
-      << (checked == 1 ? " file" : " files") << '\n';
+  out << c.bad << total << (total == 1 ? " finding" : " findings") << c.off << files << '\n';
   for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
     const auto kind = static_cast<FindingKind>(k);
     std::uint64_t count = 0;
@@ -110,7 +109,8 @@ void write_text_report(std::ostream& out, const std::vector<FileReport>& reports
       for (const Finding& finding : report.findings) {
         if (finding.kind != kind || shown == SHOWN_PER_KIND) continue;
         ++shown;
-        out << "  " << report.path << ':' << finding.line;
+        out << "  " << report.path;
+        if (finding.line > 0) out << ':' << finding.line;
         if (!finding.station.empty()) out << " [" << finding.station << ']';
         out << ' ' << finding.text << '\n';
       }
@@ -119,4 +119,4 @@ void write_text_report(std::ostream& out, const std::vector<FileReport>& reports
   }
 }
 
-}  // namespace tolvane_check
+}  // namespace tolvane::check

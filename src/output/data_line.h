@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "../imeds/layout.h"
 #include "integer_field.h"
 #include "write_statement.h"
 
@@ -14,9 +15,9 @@ namespace tolvane {
 
 // The six integer fields of a data line (36 columns), which the three lines
 // of a record share.
-inline constexpr int DATA_LINE_PREFIX_WIDTH = 36;
-inline constexpr int DATA_FIELD_WIDTH = 14;
-inline constexpr int DATA_LINE_WIDTH = DATA_LINE_PREFIX_WIDTH + DATA_FIELD_WIDTH;  // 50
+inline constexpr int DATA_LINE_PREFIX_WIDTH = imeds::TIME_FIELDS_WIDTH;
+inline constexpr int DATA_FIELD_WIDTH = imeds::VALUE_FIELD_WIDTH;
+inline constexpr int DATA_LINE_WIDTH = imeds::DATA_LINE_WIDTH;
 struct DataLinePrefix {
   char text[DATA_LINE_PREFIX_WIDTH];
 };

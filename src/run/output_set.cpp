@@ -1,6 +1,7 @@
 #include "output_set.h"
 
 #include "../files/connections.h"
+#include "../imeds/layout.h"
 #include "../output/output.h"
 #include "steps.h"
 
@@ -8,9 +9,7 @@ namespace tolvane {
 namespace {
 
 struct OutputFile {
-  std::string_view name;
-  std::string_view title;
-  std::string_view label;
+  imeds::ConvertedVariable variable;
   Step open;
   Step title_line;
   Step columns_line;
@@ -20,33 +19,34 @@ struct OutputFile {
 };
 
 constexpr OutputFile OUTPUT_FILES[] = {
-    {"hs_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Significant Wave Height", "hs (m)",
-     STEP_OPEN_HS, STEP_HS_TITLE, STEP_HS_COLUMNS, STEP_HS_SITE, STEP_HS_STATION_LINE,
-     STEP_CLOSE_HS},
-    {"tp_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Peak Wave Period", "tp (s)",
-     STEP_OPEN_TP, STEP_TP_TITLE, STEP_TP_COLUMNS, STEP_TP_SITE, STEP_TP_STATION_LINE,
-     STEP_CLOSE_TP},
-    {"watlev_NDTolvane_NAVD88.IMEDS", "% IMEDS generic format - Water Level", "watlev (m)",
-     STEP_OPEN_WATLEV, STEP_WATLEV_TITLE, STEP_WATLEV_COLUMNS, STEP_WATLEV_SITE,
-     STEP_WATLEV_STATION_LINE, STEP_CLOSE_WATLEV},
+    {imeds::CONVERTED_VARIABLES[0], STEP_OPEN_HS, STEP_HS_TITLE, STEP_HS_COLUMNS, STEP_HS_SITE,
+     STEP_HS_STATION_LINE, STEP_CLOSE_HS},
+    {imeds::CONVERTED_VARIABLES[1], STEP_OPEN_TP, STEP_TP_TITLE, STEP_TP_COLUMNS, STEP_TP_SITE,
+     STEP_TP_STATION_LINE, STEP_CLOSE_TP},
+    {imeds::CONVERTED_VARIABLES[2], STEP_OPEN_WATLEV, STEP_WATLEV_TITLE, STEP_WATLEV_COLUMNS,
+     STEP_WATLEV_SITE, STEP_WATLEV_STATION_LINE, STEP_CLOSE_WATLEV},
 };
 
 WriteStatement begin_line(const Step& step) { return begin_write(step.unit, step.statement); }
 
 void write_header_lines(const OutputFile& file) {
   WriteStatement title = begin_line(file.title_line);
-  write_item(title, file.title);
+  write_item(title, file.variable.title);
   end_write(title);
 
   WriteStatement columns = begin_line(file.columns_line);
   for (std::string_view piece : {"% ", "year ", "month ", "day ", "hour ", "min ", "sec "}) {
     write_item(columns, piece);
   }
-  write_item(columns, file.label);
+  write_item(columns, file.variable.label);
   end_write(columns);
 
   WriteStatement site = begin_line(file.site_line);
-  for (std::string_view piece : {"ND_Tolvane ", "UTC ", "NAVD88"}) write_item(site, piece);
+  for (std::string_view word : {imeds::CONVERTED_SITE, imeds::CONVERTED_TIME_ZONE}) {
+    write_item(site, word);
+    write_item(site, " ");
+  }
+  write_item(site, imeds::CONVERTED_DATUM);
   end_write(site);
 }
 
@@ -54,7 +54,8 @@ void write_header_lines(const OutputFile& file) {
 
 void create_output_set() {
   for (const OutputFile& file : OUTPUT_FILES) {
-    open_unit(step_context(file.open), file.open.unit, file.name, STATUS_REPLACE, ACTION_WRITE);
+    open_unit(step_context(file.open), file.open.unit, file.variable.file_name, STATUS_REPLACE,
+              ACTION_WRITE);
     write_header_lines(file);
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,7 +14,7 @@
 #include "check/check.h"
 #include "test_support.h"
 
-namespace tolvane_check_test {
+namespace tolvane::check_test {
 
 using tolvane_test::read_file;
 using tolvane_test::TempDir;
@@ -51,29 +52,44 @@ inline std::string records(int count, int first_minute = 0) {
   return out;
 }
 
+// Options with the value tests off (no fill values, ranges, spikes or flat
+// lines), for cases about lines and times.
+inline tolvane::check::CheckOptions without_value_tests() {
+  tolvane::check::QualitySettings none;
+  none.fill_values.clear();
+  none.fill_magnitude = HUGE_VAL;
+  none.range.reset();
+  none.spike.reset();
+  none.flat_line.records = UINT64_MAX;
+  tolvane::check::CheckOptions options;
+  options.quality.by_variable.clear();
+  options.quality.others = none;
+  return options;
+}
+
 // The check of `bytes`, handed over `piece` bytes at a time (0: at once).
-inline tolvane_check::FileReport check_bytes(const std::string& bytes, std::size_t piece = 0,
-                                             bool keep_chart = false) {
+inline tolvane::check::FileReport check_bytes(
+    const std::string& bytes, std::size_t piece = 0, bool keep_chart = false,
+    tolvane::check::CheckOptions options = tolvane::check::CheckOptions{}) {
   std::size_t at = 0;
-  tolvane_check::CheckOptions options;
   options.keep_chart = keep_chart;
-  return tolvane_check::check_stream(
+  return tolvane::check::check_stream(
       "test.IMEDS",
-      [&](char* to, std::size_t size) -> long {
+      [&](char* to, std::size_t size) {
         std::size_t n = std::min(size, bytes.size() - at);
         if (piece > 0) n = std::min(n, piece);
         bytes.copy(to, n, at);
         at += n;
-        return static_cast<long>(n);
+        return tolvane::imeds::ReadResult{static_cast<std::int64_t>(n), 0};
       },
       options);
 }
 
 // "kind@line" for every finding, in report order: easy to compare whole.
-inline std::vector<std::string> finding_list(const tolvane_check::FileReport& report) {
+inline std::vector<std::string> finding_list(const tolvane::check::FileReport& report) {
   std::vector<std::string> out;
-  for (const tolvane_check::Finding& finding : report.findings) {
-    out.push_back(std::string(tolvane_check::finding_name(finding.kind)) + "@" +
+  for (const tolvane::check::Finding& finding : report.findings) {
+    out.push_back(std::string(tolvane::check::finding_name(finding.kind)) + "@" +
                   std::to_string(finding.line));
   }
   return out;
@@ -160,4 +176,4 @@ inline void convert_example(const TempDir& dir) {
   ASSERT_EQ(run.status, 0) << run.err;
 }
 
-}  // namespace tolvane_check_test
+}  // namespace tolvane::check_test

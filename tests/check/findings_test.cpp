@@ -2,10 +2,10 @@
 // the files that must give none.
 #include "check_fixture.h"
 
-namespace tolvane_check_test {
+namespace tolvane::check_test {
 namespace {
 
-using tolvane_check::FileReport;
+using tolvane::check::FileReport;
 
 struct FindingCase {
   const char* name;
@@ -54,9 +54,9 @@ const std::vector<FindingCase> FINDING_CASES = {
          data_line(2023, 2, 29, 0, 0, 0, "1.0000") + data_line(2024, 2, 29, 0, 0, 0, "1.0000") +
          data_line(2024, 2, 29, 24, 0, 0, "1.0000") + data_line(2024, 2, 29, 23, 60, 0, "1.0000"),
      {"invalid-date@6", "invalid-date@8", "invalid-date@9"}},
-    {"empty station last; an empty one before another is fine",
+    {"empty stations: before another one, and last",
      station_line("A") + station_line("B") + records(2) + station_line("C"),
-     {"empty-station-last@8"}},
+     {"empty-station@4", "empty-station-last@8"}},
     {"unreadable lines",
      station_line("A") + records(1) + "this is no IMEDS line\r\n" + "\r\n" + records(1, 6),
      {"unreadable-line@6", "unreadable-line@7"}},
@@ -73,7 +73,7 @@ const std::vector<FindingCase> FINDING_CASES = {
 
 TEST(CheckFindings, EachKindAtItsLine) {
   for (const FindingCase& c : FINDING_CASES) {
-    const FileReport report = check_bytes(HEADER + c.body);
+    const FileReport report = check_bytes(HEADER + c.body, 0, false, without_value_tests());
     ASSERT_FALSE(report.failed) << c.name << ": " << report.error;
     EXPECT_EQ(finding_list(report), c.expected) << c.name;
   }
@@ -83,8 +83,9 @@ TEST(CheckFindings, EachKindAtItsLine) {
 TEST(CheckFindings, TextAndStation) {
   const FileReport report =
       check_bytes(HEADER + station_line("SAV 02") + records(1) + station_line("B") + records(1) +
-                  data_line(2024, 9, 26, 0, 6, 0, "123456789.0000") +
-                  data_line(2024, 9, 26, 2, 0, 0, "1.0000"));
+                      data_line(2024, 9, 26, 0, 6, 0, "123456789.0000") +
+                      data_line(2024, 9, 26, 2, 0, 0, "1.0000"),
+                  0, false, without_value_tests());
   ASSERT_EQ(report.findings.size(), 3u);
   EXPECT_EQ(report.findings[0].station, "SAV 02");
   EXPECT_EQ(report.findings[0].text, "identifier 'SAV 02' holds a blank");
@@ -92,25 +93,26 @@ TEST(CheckFindings, TextAndStation) {
   EXPECT_EQ(report.findings[1].text,
             "no blank between the second and the value: split on blanks the line has 6 words, "
             "one of them '0123456789.0000'");
-  EXPECT_EQ(report.findings[2].kind, tolvane_check::FINDING_GAP);
+  EXPECT_EQ(report.findings[2].kind, tolvane::check::FINDING_GAP);
   EXPECT_EQ(report.findings[2].text,
-            "no record for 6840 s after 2024-09-26T00:06:00 (usual step 360 s)");
+            "no record for 1 h 54 min after 2024-09-26T00:06:00 (usual step 6 min)");
 }
 
 // Another writer's layout (single blanks, LF line ends, other widths) is read
-// by words and gives no finding for its layout; what readers misread still
-// counts.
+// by words and gives no finding for its layout but a tab; what readers
+// misread still counts.
 TEST(CheckFindings, OtherWritersLayout) {
   const std::string header =
       "% IMEDS generic format - Water Level\n% year month day hour min sec watlev\n"
       "NOAA GMT MSL\n";
   const FileReport clean = check_bytes(header +
-                                       "8720030 30.67 -81.47\n"
-                                       "2024 9 26 0 0 0 1.1\n"
-                                       "2024\t9\t26\t0\t6\t0\t123456789.123\n"
-                                       "2024 9 26 0 12 0 -1e3\n");
+                                           "8720030 30.67 -81.47\n"
+                                           "2024 9 26 0 0 0 1.1\n"
+                                           "2024\t9\t26\t0\t6\t0\t123456789.123\n"
+                                           "2024 9 26 0 12 0 -1e3\n",
+                                       0, false, without_value_tests());
   ASSERT_FALSE(clean.failed) << clean.error;
-  EXPECT_EQ(finding_list(clean), std::vector<std::string>{});
+  EXPECT_EQ(finding_list(clean), std::vector<std::string>{"tab-separator@6"});
   ASSERT_EQ(clean.stations.size(), 1u);
   EXPECT_EQ(clean.stations[0].records, 3u);
   EXPECT_EQ(clean.stations[0].min, -1000.0);
@@ -129,12 +131,12 @@ TEST(CheckFindings, OtherWritersLayout) {
 TEST(CheckFindings, KeptFindingsAreBoundedCountsAreNot) {
   std::string body = station_line("A");
   for (int i = 0; i < 1500; ++i) body += data_line(2024, 9, 26, 0, 0, 0, "NaN");
-  const FileReport report = check_bytes(HEADER + body);
-  EXPECT_EQ(report.finding_counts[tolvane_check::FINDING_NAN], 1500u);
-  EXPECT_EQ(report.finding_counts[tolvane_check::FINDING_TIME_NOT_INCREASING], 1499u);
+  const FileReport report = check_bytes(HEADER + body, 0, false, without_value_tests());
+  EXPECT_EQ(report.finding_counts[tolvane::check::FINDING_NAN], 1500u);
+  EXPECT_EQ(report.finding_counts[tolvane::check::FINDING_TIME_NOT_INCREASING], 1499u);
   EXPECT_EQ(report.findings.size(), 2000u);
   EXPECT_EQ(report.stations[0].nan, 1500u);
 }
 
 }  // namespace
-}  // namespace tolvane_check_test
+}  // namespace tolvane::check_test

@@ -2,7 +2,7 @@
 // knows (tests/man/render_check.sh checks that it renders cleanly).
 #include "check_fixture.h"
 
-namespace tolvane_check_test {
+namespace tolvane::check_test {
 namespace {
 
 TEST(CheckManPage, NamesOptionsAndFindings) {
@@ -20,12 +20,12 @@ TEST(CheckManPage, NamesOptionsAndFindings) {
   for (const char* option : {"--json", "--html", "--help", "--version"}) {
     EXPECT_NE(page.find(roff(option)), std::string::npos) << option;
   }
-  for (int k = 0; k < tolvane_check::FINDING_KIND_COUNT; ++k) {
+  for (int k = 0; k < tolvane::check::FINDING_KIND_COUNT; ++k) {
     const std::string name =
-        roff(tolvane_check::finding_name(static_cast<tolvane_check::FindingKind>(k)));
+        roff(tolvane::check::finding_name(static_cast<tolvane::check::FindingKind>(k)));
     EXPECT_NE(page.find(".B " + name + "\n"), std::string::npos) << name;
   }
 }
 
 }  // namespace
-}  // namespace tolvane_check_test
+}  // namespace tolvane::check_test

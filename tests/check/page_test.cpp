@@ -3,7 +3,7 @@
 // shows texts from the files as text, running none of them.
 #include "check_fixture.h"
 
-namespace tolvane_check_test {
+namespace tolvane::check_test {
 namespace {
 
 const char* const CHROMIUM = "/usr/bin/chromium";
@@ -114,4 +114,4 @@ TEST(CheckPage, UnwritablePage) {
 }
 
 }  // namespace
-}  // namespace tolvane_check_test
+}  // namespace tolvane::check_test

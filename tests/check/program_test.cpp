@@ -4,7 +4,7 @@
 
 #include "check_fixture.h"
 
-namespace tolvane_check_test {
+namespace tolvane::check_test {
 namespace {
 
 const std::vector<std::string> OUTPUT_FILES = {
@@ -22,7 +22,8 @@ TEST(CheckProgram, BundledExample) {
       "9 findings in 3 files\n"
       "\n"
       "identifier-blank (6): readers split the station line on blanks: the name stops at the "
-      "blank and the coordinates come from the wrong words, or the read stops\n"
+      "blank (a leading blank is dropped) and the coordinates come from the wrong words, or "
+      "the read stops\n"
       "  hs_NDTolvane_NAVD88.IMEDS:245 [SAV 02] identifier 'SAV 02' holds a blank\n"
       "  hs_NDTolvane_NAVD88.IMEDS:486 [SAV 03] identifier 'SAV 03' holds a blank\n"
       "  tp_NDTolvane_NAVD88.IMEDS:245 [SAV 02] identifier 'SAV 02' holds a blank\n"
@@ -41,6 +42,7 @@ TEST(CheckProgram, BundledExample) {
   const std::string hs_table =
       "hs_NDTolvane_NAVD88.IMEDS  IMEDS generic format - Significant Wave Height  "
       "(4 stations, 600 data lines)\n"
+      "  site ND_Tolvane  time zone UTC  datum NAVD88\n"
       "  station  latitude  longitude  records                first                 last   "
       "step  gaps   min   max  NaN  inf  ***\n"
       "  JAX01     30.3986   -81.3997      240  2024-09-26T00:00:00  2024-09-26T23:54:00  "
@@ -104,7 +106,8 @@ TEST(CheckProgram, CleanConversion) {
       data += std::string("x ") + (days < 2 ? "2023 12 " : "2024 1 ") +
               std::to_string(days < 2 ? 30 + days : days - 1) + " " +
               std::to_string(minute / 60 % 24) + " " + std::to_string(minute % 60) + " 0 " +
-              std::to_string(s + i % 7 * 0.25) + " 5 " + std::to_string(9 + s) + " -0.5\n";
+              std::to_string(s + i % 7 * 0.25) + " 5 " + std::to_string(9 + s + i % 5 * 0.5) + " " +
+              std::to_string(-0.5 + i % 3 * 0.125) + "\n";
     }
     write_file(dir / ("st" + std::to_string(s) + ".dat"), data);
     list += "ST0" + std::to_string(s) + " 3" + std::to_string(s) + ".5 -80.25 st" +
@@ -127,7 +130,7 @@ TEST(CheckProgram, CleanConversion) {
   EXPECT_EQ(st02["last"], "2024-01-02T11:10:00");  // 4990 minutes later
   EXPECT_EQ(st02["step_seconds"], 600);
   EXPECT_EQ(st02["min"], 11.0);
-  EXPECT_EQ(st02["max"], 11.0);
+  EXPECT_EQ(st02["max"], 13.0);
   EXPECT_EQ(doc["files"][0]["stations"][2]["max"], 4.5);
   EXPECT_TRUE(doc["files"][0]["findings"].empty());
 }
@@ -147,20 +150,15 @@ TEST(CheckProgram, BadInput) {
            std::string("\x7f"
                        "ELF\x02\x01\x01\0\0",
                        9),
-       "line 5: byte 0x7F at column 1: not a text file, so not an IMEDS file"},
+       "line 5: byte 0x00 at column 8: not a text file, so not an IMEDS file"},
       {"NUL in a header line", std::string(" % IMEDS\0\n", 10),
        "line 1: byte 0x00 at column 9: not a text file, so not an IMEDS file"},
-      {"missing header",
-       " % IMEDS generic format - Water Level\r\n" + station_line("A") + records(1),
-       "line 2: an IMEDS file begins with two comment lines starting with '%' and a line "
-       "naming the site, time zone and datum"},
+      {"blank third header line", " % IMEDS\r\n % year\r\n  \r\n" + station_line("A"),
+       "line 3: the third header line is blank; it names the site, time zone and datum"},
       {"cut within the header", " % IMEDS\r\n % year\r\n",
        "line 2: the file ends within the three header lines of an IMEDS file"},
       {"a line of 1 MB", HEADER + station_line("A") + std::string(1 << 20, 'x') + "\n",
        "line 5: longer than 65536 bytes: not an IMEDS file"},
-      {"only station lines", station_line("A") + station_line("B") + station_line("C"),
-       "line 1: an IMEDS file begins with two comment lines starting with '%' and a line "
-       "naming the site, time zone and datum"},
   };
   for (const BadInput& c : cases) {
     TempDir dir;
@@ -186,7 +184,8 @@ TEST(CheckProgram, UnreadableFilesAmongGoodOnes) {
                          "lines)\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\nno findings in 1 file\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nno findings in 1 file, 2 files not read\n"), std::string::npos)
+      << run.out;
   // Without arguments and without the converter's files: the same message.
   const ProgramRun none = run_bounded(check_binary(), {}, (dir / "folder"));
   EXPECT_EQ(none.status, 2);
@@ -237,4 +236,4 @@ TEST(CheckProgram, HostileTextsInJson) {
 }
 
 }  // namespace
-}  // namespace tolvane_check_test
+}  // namespace tolvane::check_test

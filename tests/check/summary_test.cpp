@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-namespace tolvane_check_test {
+namespace tolvane::check_test {
 namespace {
 
-using tolvane_check::FileReport;
-using tolvane_check::StationSummary;
+using tolvane::check::FileReport;
+using tolvane::check::StationSummary;
 
 TEST(CheckSummary, StationFigures) {
   const FileReport report = check_bytes(HEADER + station_line("JAX01") + records(3) +
@@ -29,8 +29,8 @@ TEST(CheckSummary, StationFigures) {
   EXPECT_EQ(s.longitude, -81.0);
   EXPECT_EQ(s.line, 4u);
   EXPECT_EQ(s.records, 9u);
-  EXPECT_EQ(tolvane_check::time_text(s.first), "2024-09-26T00:00:00");
-  EXPECT_EQ(tolvane_check::time_text(s.last), "2024-09-26T01:30:00");
+  EXPECT_EQ(tolvane::imeds::time_text(s.first), "2024-09-26T00:00:00");
+  EXPECT_EQ(tolvane::imeds::time_text(s.last), "2024-09-26T01:30:00");
   EXPECT_EQ(s.step, 360);
   EXPECT_EQ(s.gaps, 1u);  // 00:12 to 01:00
   EXPECT_EQ(s.min, -2.5);
@@ -69,10 +69,10 @@ TEST(CheckSummary, UsualStepAndLateGaps) {
   };
   for (int i = 0; i < 1100; ++i, minute += 6) add(minute);
   add(minute + 60);  // 6660 minutes in, after a gap of 66: line 4 + 1 + 1100
-  const FileReport report = check_bytes(HEADER + body);
+  const FileReport report = check_bytes(HEADER + body, 0, false, without_value_tests());
   EXPECT_EQ(finding_list(report), std::vector<std::string>{"gap@1105"});
   EXPECT_EQ(report.stations[0].step, 360);
-  EXPECT_EQ(tolvane_check::time_text(report.stations[0].last), "2024-03-02T15:00:00");
+  EXPECT_EQ(tolvane::imeds::time_text(report.stations[0].last), "2024-03-02T15:00:00");
 }
 
 // Pieces of any size give the same report as the whole file at once.
@@ -118,12 +118,12 @@ TEST(CheckSummary, ChartKeepsSpikes) {
 }
 
 TEST(CheckSummary, TimeText) {
-  EXPECT_EQ(tolvane_check::time_text(0), "1970-01-01T00:00:00");
-  EXPECT_EQ(tolvane_check::time_text(951782400), "2000-02-29T00:00:00");
-  EXPECT_EQ(tolvane_check::time_text(-1), "1969-12-31T23:59:59");
-  EXPECT_EQ(tolvane_check::time_text(253402300799), "9999-12-31T23:59:59");
-  EXPECT_EQ(tolvane_check::time_text(-62135596800), "0001-01-01T00:00:00");
+  EXPECT_EQ(tolvane::imeds::time_text(0), "1970-01-01T00:00:00");
+  EXPECT_EQ(tolvane::imeds::time_text(951782400), "2000-02-29T00:00:00");
+  EXPECT_EQ(tolvane::imeds::time_text(-1), "1969-12-31T23:59:59");
+  EXPECT_EQ(tolvane::imeds::time_text(253402300799), "9999-12-31T23:59:59");
+  EXPECT_EQ(tolvane::imeds::time_text(-62135596800), "0001-01-01T00:00:00");
 }
 
 }  // namespace
-}  // namespace tolvane_check_test
+}  // namespace tolvane::check_test

@@ -4,7 +4,7 @@
 
 #include "check_fixture.h"
 
-namespace tolvane_check_test {
+namespace tolvane::check_test {
 namespace {
 
 // Runs tolvane-check in `dir` with standard output on a terminal; returns what
@@ -58,4 +58,4 @@ TEST(CheckTerminal, ColourOnlyOnATerminalWithoutNoColor) {
 }
 
 }  // namespace
-}  // namespace tolvane_check_test
+}  // namespace tolvane::check_test

@@ -1,23 +1,23 @@
-#include "check/usual_step.h"
+#include "usual_step.h"
 
 #include <algorithm>
 
-namespace tolvane_check::detail {
+namespace tolvane::imeds {
 
-bool add_step(StepTracker& tracker, const Step& step) {
+bool add_step(StepTracker& tracker, const TimeStep& step) {
   if (tracker.known) return is_gap(step.length, tracker.usual);
   tracker.first_steps.push_back(step);
   return false;
 }
 
-std::vector<Step> settle_steps(StepTracker& tracker) {
-  std::vector<Step> gaps;
+std::vector<TimeStep> settle_steps(StepTracker& tracker) {
+  std::vector<TimeStep> gaps;
   if (tracker.known) return gaps;
   tracker.known = true;
   if (tracker.first_steps.empty()) return gaps;
   std::vector<Seconds> lengths;
   lengths.reserve(tracker.first_steps.size());
-  for (const Step& step : tracker.first_steps) lengths.push_back(step.length);
+  for (const TimeStep& step : tracker.first_steps) lengths.push_back(step.length);
   std::sort(lengths.begin(), lengths.end());
   std::size_t best_count = 0;
   for (std::size_t i = 0; i < lengths.size();) {
@@ -29,7 +29,7 @@ std::vector<Step> settle_steps(StepTracker& tracker) {
     }
     i = j;
   }
-  for (const Step& step : tracker.first_steps) {
+  for (const TimeStep& step : tracker.first_steps) {
     if (is_gap(step.length, tracker.usual)) gaps.push_back(step);
   }
   tracker.first_steps.clear();
@@ -37,4 +37,4 @@ std::vector<Step> settle_steps(StepTracker& tracker) {
   return gaps;
 }
 
-}  // namespace tolvane_check::detail
+}  // namespace tolvane::imeds

@@ -1,25 +1,25 @@
-// The usual time step of a station and the gaps: steps over 1.5 times it.
+// The usual time step of a station and its gaps: steps over 1.5 times it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "check/check.h"
+#include "civil_time.h"
 
-namespace tolvane_check::detail {
+namespace tolvane::imeds {
 
 // The usual step is the most frequent one among a station's first steps;
 // later steps are judged against it as they come, in constant memory.
 inline constexpr std::size_t STEPS_FOR_USUAL = 1024;
 
-struct Step {
+struct TimeStep {
   Seconds length = 0;      // positive
   Seconds from = 0;        // time of the record before the step
   std::uint64_t line = 0;  // line of the record after it
 };
 
 struct StepTracker {
-  std::vector<Step> first_steps;  // until the usual step is known
+  std::vector<TimeStep> first_steps;  // until the usual step is known
   bool known = false;
   Seconds usual = 0;
 };
@@ -28,7 +28,7 @@ inline bool is_gap(Seconds length, Seconds usual) { return 2 * length > 3 * usua
 
 // Adds a step. Returns true when it is a gap that can be told now; gaps among
 // the first steps come out of settle_steps.
-bool add_step(StepTracker& tracker, const Step& step);
+bool add_step(StepTracker& tracker, const TimeStep& step);
 
 // True once enough steps are held to settle the usual step.
 inline bool steps_ready(const StepTracker& tracker) {
@@ -37,6 +37,6 @@ inline bool steps_ready(const StepTracker& tracker) {
 
 // Fixes the usual step from the steps held (ties go to the shorter step) and
 // returns the gaps among them, in order.
-std::vector<Step> settle_steps(StepTracker& tracker);
+std::vector<TimeStep> settle_steps(StepTracker& tracker);
 
-}  // namespace tolvane_check::detail
+}  // namespace tolvane::imeds

@@ -1,9 +1,8 @@
-#include "check/civil_time.h"
+#include "civil_time.h"
 
 #include <cstdio>
 
-namespace tolvane_check {
-namespace detail {
+namespace tolvane::imeds {
 namespace {
 
 bool leap_year(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -33,8 +32,6 @@ std::int64_t days_since_1970(std::int64_t year, std::int64_t month, std::int64_t
   return era * 146097 + day_of_era - 719468;
 }
 
-}  // namespace detail
-
 std::string time_text(Seconds time) {
   std::int64_t days = time / 86400;
   std::int64_t rest = time % 86400;
@@ -62,4 +59,4 @@ std::string time_text(Seconds time) {
   return text;
 }
 
-}  // namespace tolvane_check
+}  // namespace tolvane::imeds

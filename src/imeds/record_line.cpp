@@ -1,12 +1,11 @@
-#include "check/data_line.h"
+#include "record_line.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
-namespace tolvane_check::detail {
+namespace tolvane::imeds {
 namespace {
 
 bool all_asterisks(std::string_view text) {
@@ -17,17 +16,17 @@ bool all_asterisks(std::string_view text) {
   return true;
 }
 
-// One right-aligned integer field of 6 columns, or six asterisks.
-bool read_integer_field(const char* field, std::int64_t& value, bool& asterisks) {
-  int i = 0;
-  while (i < 6 && field[i] == ' ') ++i;
-  if (i == 6) return false;
+// One right-aligned integer field, or a field of asterisks.
+bool read_integer_field(std::string_view field, std::int64_t& value, bool& asterisks) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i == field.size()) return false;
   asterisks = field[i] == '*';
-  if (asterisks) return i == 0 && all_asterisks(std::string_view(field, 6));
+  if (asterisks) return i == 0 && all_asterisks(field);
   const bool negative = field[i] == '-';
-  if (negative && ++i == 6) return false;
+  if (negative && ++i == field.size()) return false;
   std::int64_t magnitude = 0;
-  for (; i < 6; ++i) {
+  for (; i < field.size(); ++i) {
     const unsigned digit = static_cast<unsigned>(field[i]) - '0';
     if (digit > 9) return false;
     magnitude = magnitude * 10 + digit;
@@ -36,24 +35,27 @@ bool read_integer_field(const char* field, std::int64_t& value, bool& asterisks)
   return true;
 }
 
-// The 14-column value: blanks, then digits with exactly 4 decimals, or one of
-// the texts for infinities, NaN and a value too wide.
-bool read_value_field(std::string_view field, DataLine& out) {
+// The value field: blanks, then digits with exactly the layout's decimals, or
+// one of the texts for infinities, NaN and a value too wide.
+bool read_value_field(std::string_view field, Record& out) {
   std::size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
   const std::string_view text = field.substr(i);
   if (text.empty()) return false;
+  out.value_text = text;
   if (text[0] == '*') {
     out.shape = VALUE_ASTERISKS;
-    out.asterisk_fields |= 1u << 6;
+    out.asterisk_fields |= 1u << VALUE_FIELD;
     return i == 0 && all_asterisks(text);
   }
   if (text == "NaN") {
     out.shape = VALUE_NAN;
+    out.value = std::nan("");
     return true;
   }
   if (text == "+Infinity" || text == "-Infinity") {
     out.shape = text[0] == '+' ? VALUE_PLUS_INFINITY : VALUE_MINUS_INFINITY;
+    out.value = text[0] == '+' ? HUGE_VAL : -HUGE_VAL;
     return true;
   }
   const bool negative = text[0] == '-';
@@ -61,8 +63,10 @@ bool read_value_field(std::string_view field, DataLine& out) {
   // At most 9 digits before the point fit, so the scaled value stays exact
   // in 64 bits and below 2^53.
   std::int64_t scaled = 0;
-  const std::size_t point = text.size() - 5;
-  if (text.size() < 6 || j >= point || text[point] != '.') return false;
+  const std::size_t decimals = static_cast<std::size_t>(VALUE_DECIMALS);
+  if (text.size() < decimals + 2) return false;
+  const std::size_t point = text.size() - decimals - 1;
+  if (j >= point || text[point] != '.') return false;
   for (; j < text.size(); ++j) {
     if (j == point) continue;
     const unsigned digit = static_cast<unsigned>(text[j]) - '0';
@@ -77,37 +81,27 @@ bool read_value_field(std::string_view field, DataLine& out) {
   return true;
 }
 
-bool read_integer_word(std::string_view word, std::int64_t& value) {
-  std::size_t i = 0;
-  if (!word.empty() && word[0] == '+') i = 1;
-  if (i == word.size() || word[i] == '+' || (i == 1 && word[i] == '-')) return false;
-  const char* first = word.data() + i;
-  const char* last = word.data() + word.size();
-  const auto [end, error] = std::from_chars(first, last, value);
-  return error == std::errc() && end == last;
-}
-
 }  // namespace
 
-bool read_data_columns(std::string_view line, DataLine& out) {
-  if (line.size() != LAYOUT_WIDTH) return false;
+bool read_record_columns(std::string_view line, Record& out) {
+  if (line.size() != static_cast<std::size_t>(DATA_LINE_WIDTH)) return false;
   out.asterisk_fields = 0;
-  for (int field = 0; field < 6; ++field) {
+  for (int field = 0; field < TIME_FIELD_COUNT; ++field) {
     bool asterisks = false;
-    const std::size_t at = static_cast<std::size_t>(field) * 6;
-    if (!read_integer_field(line.data() + at, out.time[static_cast<std::size_t>(field)],
-                            asterisks)) {
+    const std::size_t at = static_cast<std::size_t>(field * TIME_FIELD_WIDTH);
+    if (!read_integer_field(line.substr(at, TIME_FIELD_WIDTH),
+                            out.time[static_cast<std::size_t>(field)], asterisks)) {
       return false;
     }
     if (asterisks) out.asterisk_fields |= 1u << field;
   }
-  return read_value_field(line.substr(36), out);
+  return read_value_field(line.substr(TIME_FIELDS_WIDTH), out);
 }
 
 unsigned touching_fields(std::string_view line) {
   unsigned touching = 0;
-  for (int field = 1; field < DATA_FIELDS; ++field) {
-    if (line[static_cast<std::size_t>(field) * 6] != ' ') touching |= 1u << field;
+  for (int field = 1; field < RECORD_FIELD_COUNT; ++field) {
+    if (line[static_cast<std::size_t>(field * TIME_FIELD_WIDTH)] != ' ') touching |= 1u << field;
   }
   return touching;
 }
@@ -123,18 +117,29 @@ void split_words(std::string_view line, std::vector<std::string_view>& words) {
   }
 }
 
-bool read_data_words(const std::vector<std::string_view>& words, DataLine& out) {
-  if (words.size() != static_cast<std::size_t>(DATA_FIELDS)) return false;
+bool read_integer_word(std::string_view word, std::int64_t& value) {
+  std::size_t i = 0;
+  if (!word.empty() && word[0] == '+') i = 1;
+  if (i == word.size() || word[i] == '+' || (i == 1 && word[i] == '-')) return false;
+  const char* first = word.data() + i;
+  const char* last = word.data() + word.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last;
+}
+
+bool read_record_words(const std::vector<std::string_view>& words, Record& out) {
+  if (words.size() != static_cast<std::size_t>(RECORD_FIELD_COUNT)) return false;
   out.asterisk_fields = 0;
-  for (std::size_t field = 0; field < 6; ++field) {
+  for (std::size_t field = 0; field < static_cast<std::size_t>(TIME_FIELD_COUNT); ++field) {
     if (all_asterisks(words[field])) {
       out.asterisk_fields |= 1u << field;
     } else if (!read_integer_word(words[field], out.time[field])) {
       return false;
     }
   }
-  if (!read_real_word(words[6], out.shape, out.value)) return false;
-  if (out.shape == VALUE_ASTERISKS) out.asterisk_fields |= 1u << 6;
+  if (!read_real_word(words[VALUE_FIELD], out.shape, out.value)) return false;
+  out.value_text = words[VALUE_FIELD];
+  if (out.shape == VALUE_ASTERISKS) out.asterisk_fields |= 1u << VALUE_FIELD;
   return true;
 }
 
@@ -150,7 +155,7 @@ bool read_real_word(std::string_view word, ValueShape& shape, double& value) {
   const char* last = word.data() + word.size();
   double read = 0;
   const auto [end, error] = std::from_chars(first, last, read);
-  if (end != last) return false;
+  if (end != last || first == last) return false;
   if (error == std::errc::result_out_of_range) {
     // from_chars leaves the target alone here; the readers get ±infinity or 0.
     read = std::strtod(std::string(word).c_str(), nullptr);
@@ -169,9 +174,9 @@ bool read_real_word(std::string_view word, ValueShape& shape, double& value) {
 }
 
 std::string_view field_name(int field) {
-  static constexpr std::string_view NAMES[DATA_FIELDS] = {"year",   "month",  "day",  "hour",
-                                                          "minute", "second", "value"};
+  static constexpr std::string_view NAMES[RECORD_FIELD_COUNT] = {"year",   "month",  "day",  "hour",
+                                                                 "minute", "second", "value"};
   return NAMES[field];
 }
 
-}  // namespace tolvane_check::detail
+}  // namespace tolvane::imeds

@@ -1,0 +1,95 @@
+// The state of one file's check as its lines stream past, shared by the
+// parts that judge headers, stations, times and values. Only the summaries
+// and the first findings of each kind are kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../imeds/body_line.h"
+#include "../imeds/header_lines.h"
+#include "../imeds/usual_step.h"
+#include "chart_reduction.h"
+#include "check.h"
+
+namespace tolvane::check::detail {
+
+// The last measured values of a station (finite, not fill values), for the
+// spike and flat line tests.
+struct ValueHistory {
+  int held = 0;  // 0, 1 or 2 of the values below
+  double before_previous = 0;
+  double previous = 0;
+  std::uint64_t previous_line = 0;
+  std::string previous_text;  // as written
+  // The run of equal values ending at `previous`.
+  std::uint64_t run_records = 0;
+  std::uint64_t run_line = 0;
+  bool run_timed = false;  // run_first_time and run_last_time hold times
+  Seconds run_first_time = 0;
+  Seconds run_last_time = 0;
+};
+
+struct FileCheck {
+  const CheckOptions* options = nullptr;
+  const QualitySettings* quality = nullptr;
+  FileReport report;
+  imeds::Header header;
+  std::uint64_t line = 0;
+  bool in_station = false;
+  StationSummary station;
+  bool last_was_record = false;      // the line before was a data line
+  std::uint64_t blank_run_line = 0;  // first line of the current run of blank lines
+  std::uint64_t blank_run = 0;
+  // Times
+  bool has_previous_time = false;
+  Seconds previous_time = 0;
+  bool has_latest_time = false;
+  Seconds latest_time = 0;  // gaps after a backward step are measured from here
+  imeds::StepTracker steps;
+  ChartReduction chart;
+  // The last date converted to days, since it changes once a day at most.
+  std::int64_t cached_year = 0, cached_month = 0, cached_day = 0, cached_days = 0;
+  ValueHistory values;
+  std::vector<std::string> identifiers_seen;  // sorted, for repeats
+  imeds::BodyLine body;
+  std::vector<std::string_view> words;
+};
+
+// A text from the file as findings quote it: in quotes, cut after 60 bytes.
+std::string quoted(std::string_view text);
+
+// Counts every finding, keeps the first few of each kind; the text is only
+// made for those kept.
+template <typename MakeText>
+void add_finding_for(FileCheck& check, FindingKind kind, std::uint64_t line,
+                     const std::string& station, MakeText make_text) {
+  std::uint64_t& count = check.report.finding_counts[kind];
+  if (count++ >= check.options->findings_kept) return;
+  check.report.findings.push_back(Finding{kind, line, station, make_text()});
+}
+
+// A finding about the current station, if any.
+template <typename MakeText>
+void add_finding(FileCheck& check, FindingKind kind, std::uint64_t line, MakeText make_text) {
+  add_finding_for(check, kind, line, check.in_station ? check.station.identifier : std::string(),
+                  make_text);
+}
+
+// Stations: station_checks.cpp
+void begin_station(FileCheck& check, const imeds::StationLine& station, std::string_view line);
+void end_station(FileCheck& check);
+void check_station_list_order(FileCheck& check);  // at the end of the file
+void compare_with_expected(FileCheck& check);
+
+// Times: time_checks.cpp. True when the record holds a real time, then
+// stored as the station's latest.
+bool check_record_time(FileCheck& check, const imeds::Record& record, Seconds& time);
+void settle_gaps(FileCheck& check);
+
+// Values: value_checks.cpp
+void check_record_value(FileCheck& check, const imeds::Record& record, bool timed, Seconds time);
+void end_station_values(FileCheck& check);
+
+}  // namespace tolvane::check::detail

@@ -1,0 +1,87 @@
+// The times of data lines: real dates, times that go back or repeat, and
+// gaps against the station's usual step.
+#include <cstdio>
+
+#include "file_check_state.h"
+
+namespace tolvane::check::detail {
+namespace {
+
+// Times a pandas time stamp can hold lie within these years.
+constexpr std::int64_t PANDAS_FIRST_YEAR = 1677;
+constexpr std::int64_t PANDAS_LAST_YEAR = 2262;
+// Gap times kept for a chart, per station.
+constexpr std::size_t CHART_BREAKS_KEPT = 10000;
+
+void report_gap(FileCheck& check, const imeds::TimeStep& step) {
+  ++check.station.gaps;
+  if (check.options->keep_chart && check.station.chart.breaks.size() < CHART_BREAKS_KEPT) {
+    check.station.chart.breaks.push_back(step.from);
+  }
+  const Seconds usual = check.steps.usual;
+  add_finding(check, FINDING_GAP, step.line, [&] {
+    return "no record for " + duration_text(step.length) + " after " + imeds::time_text(step.from) +
+           " (usual step " + duration_text(usual) + ")";
+  });
+}
+
+}  // namespace
+
+void settle_gaps(FileCheck& check) {
+  for (const imeds::TimeStep& gap : imeds::settle_steps(check.steps)) report_gap(check, gap);
+}
+
+bool check_record_time(FileCheck& check, const imeds::Record& record, Seconds& time) {
+  const auto& t = record.time;
+  if (!imeds::valid_time(t[0], t[1], t[2], t[3], t[4], t[5])) {
+    add_finding(check, FINDING_INVALID_DATE, check.line, [&] {
+      char text[160];
+      std::snprintf(text, sizeof text, "no such time: %lld-%lld-%lld %lld:%lld:%lld",
+                    static_cast<long long>(t[0]), static_cast<long long>(t[1]),
+                    static_cast<long long>(t[2]), static_cast<long long>(t[3]),
+                    static_cast<long long>(t[4]), static_cast<long long>(t[5]));
+      return std::string(text);
+    });
+    return false;
+  }
+  if (t[0] < PANDAS_FIRST_YEAR || t[0] > PANDAS_LAST_YEAR) {
+    add_finding(check, FINDING_YEAR_BEYOND_PANDAS, check.line,
+                [&] { return "year " + std::to_string(t[0]); });
+  }
+  if (t[0] != check.cached_year || t[1] != check.cached_month || t[2] != check.cached_day) {
+    check.cached_year = t[0];
+    check.cached_month = t[1];
+    check.cached_day = t[2];
+    check.cached_days = imeds::days_since_1970(t[0], t[1], t[2]);
+  }
+  time = check.cached_days * 86400 + t[3] * 3600 + t[4] * 60 + t[5];
+  StationSummary& station = check.station;
+  if (!station.has_time) {
+    station.has_time = true;
+    station.first = time;
+  }
+  station.last = time;
+  if (check.has_previous_time && time <= check.previous_time) {
+    const Seconds previous = check.previous_time;
+    add_finding(check, FINDING_TIME_NOT_INCREASING, check.line, [&] {
+      return imeds::time_text(time) +
+             (time == previous ? " again" : " after " + imeds::time_text(previous));
+    });
+  }
+  // A step is measured from the latest time seen, so that a time going back
+  // does not make the next one look like a gap.
+  if (check.has_latest_time && time > check.latest_time) {
+    const imeds::TimeStep step{time - check.latest_time, check.latest_time, check.line};
+    if (imeds::add_step(check.steps, step)) report_gap(check, step);
+    if (imeds::steps_ready(check.steps)) settle_gaps(check);
+  }
+  if (!check.has_latest_time || time > check.latest_time) {
+    check.has_latest_time = true;
+    check.latest_time = time;
+  }
+  check.has_previous_time = true;
+  check.previous_time = time;
+  return true;
+}
+
+}  // namespace tolvane::check::detail

@@ -1,0 +1,136 @@
+// The values of data lines: NaN, infinities and the quality tests (fill
+// values, gross range, spike, flat line), with the station's range and chart.
+#include <algorithm>
+#include <cmath>
+
+#include "chart_reduction.h"
+#include "file_check_state.h"
+
+namespace tolvane::check::detail {
+namespace {
+
+bool is_fill_value(const QualitySettings& settings, double value) {
+  if (std::fabs(value) >= settings.fill_magnitude) return true;
+  return std::find(settings.fill_values.begin(), settings.fill_values.end(), value) !=
+         settings.fill_values.end();
+}
+
+// A run of equal values ends: one finding when it was long in records and
+// in time.
+void end_flat_run(FileCheck& check) {
+  ValueHistory& history = check.values;
+  const FlatLineLimit& limit = check.quality->flat_line;
+  const Seconds span = history.run_last_time - history.run_first_time;
+  if (history.run_records >= limit.records && history.run_timed && span >= limit.seconds) {
+    ++check.station.flat_lines;
+    add_finding(check, FINDING_FLAT_LINE, history.run_line, [&] {
+      return "value '" + history.previous_text + "' in " + std::to_string(history.run_records) +
+             " records in a row, over " + duration_text(span);
+    });
+  }
+  history.run_records = 0;
+}
+
+// The values before and after a value are known once the next one comes.
+void test_spike(FileCheck& check, double next) {
+  const ValueHistory& history = check.values;
+  if (!check.quality->spike || history.held < 2) return;
+  const double mean = (history.before_previous + next) / 2;
+  const double distance = std::fabs(history.previous - mean);
+  if (!(distance > *check.quality->spike)) return;
+  ++check.station.spikes;
+  add_finding(check, FINDING_SPIKE, history.previous_line, [&] {
+    return "value '" + history.previous_text + "' is " + number_text(distance) +
+           " from its neighbours' mean " + number_text(mean) + " (more than " +
+           number_text(*check.quality->spike) + ")";
+  });
+}
+
+// A value no test may use: the tests start afresh after it.
+void break_history(FileCheck& check) {
+  end_flat_run(check);
+  check.values.held = 0;
+}
+
+void add_measured(FileCheck& check, const imeds::Record& record, bool timed, Seconds time) {
+  const double value = record.value;
+  StationSummary& station = check.station;
+  if (!station.has_value) {
+    station.has_value = true;
+    station.min = station.max = value;
+  } else {
+    station.min = std::min(station.min, value);
+    station.max = std::max(station.max, value);
+  }
+  const QualitySettings& quality = *check.quality;
+  if (quality.range && (value < quality.range->low || value > quality.range->high)) {
+    ++station.out_of_range;
+    add_finding(check, FINDING_OUT_OF_RANGE, check.line, [&] {
+      return "value " + quoted(record.value_text) + " outside " + number_text(quality.range->low) +
+             " to " + number_text(quality.range->high);
+    });
+  }
+  test_spike(check, value);
+  ValueHistory& history = check.values;
+  if (history.held > 0 && value == history.previous) {
+    ++history.run_records;
+    if (timed) {
+      if (!history.run_timed) history.run_first_time = time;
+      history.run_timed = true;
+      history.run_last_time = time;
+    }
+  } else {
+    end_flat_run(check);
+    history.run_records = 1;
+    history.run_line = check.line;
+    history.run_timed = timed;
+    history.run_first_time = history.run_last_time = time;
+  }
+  history.before_previous = history.previous;
+  history.previous = value;
+  history.previous_line = check.line;
+  history.previous_text.assign(record.value_text);
+  history.held = std::min(history.held + 1, 2);
+  if (timed && check.options->keep_chart) add_chart_value(check.chart, time, value);
+}
+
+}  // namespace
+
+void check_record_value(FileCheck& check, const imeds::Record& record, bool timed, Seconds time) {
+  StationSummary& station = check.station;
+  switch (record.shape) {
+    case imeds::VALUE_FINITE:
+      if (is_fill_value(*check.quality, record.value)) {
+        ++station.fill_values;
+        ++station.chart.left_out;
+        break_history(check);
+        add_finding(check, FINDING_FILL_VALUE, check.line,
+                    [&] { return "value " + quoted(record.value_text) + ", a fill value"; });
+      } else {
+        add_measured(check, record, timed, time);
+      }
+      break;
+    case imeds::VALUE_NAN:
+      ++station.nan;
+      ++station.chart.left_out;
+      break_history(check);
+      add_finding(check, FINDING_NAN, check.line,
+                  [&] { return "value " + quoted(record.value_text); });
+      break;
+    case imeds::VALUE_PLUS_INFINITY:
+    case imeds::VALUE_MINUS_INFINITY:
+      ++station.infinity;
+      ++station.chart.left_out;
+      break_history(check);
+      add_finding(check, FINDING_INFINITY, check.line,
+                  [&] { return "value " + quoted(record.value_text); });
+      break;
+    case imeds::VALUE_ASTERISKS:
+      break_history(check);
+      break;
+  }
+}
+
+void end_station_values(FileCheck& check) { break_history(check); }
+
+}  // namespace tolvane::check::detail

@@ -1,0 +1,47 @@
+// What a line after the header is: a station line, a data line, a blank line
+// or neither, told by its number of words and their forms as the usual
+// readers tell them, with what was seen when it is neither.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "record_line.h"
+
+namespace tolvane::imeds {
+
+enum LineKind {
+  LINE_STATION,
+  LINE_RECORD,
+  LINE_BLANK,
+  LINE_UNREADABLE,
+};
+
+// A station line: an identifier (any words, or none) then two real numbers.
+struct StationLine {
+  std::string_view identifier;  // from its first word to the end of its last
+  double latitude = 0;
+  double longitude = 0;
+  std::size_t words = 0;       // of the whole line
+  bool integer_words = false;  // every word an integer, as in a cut data line
+};
+
+struct BodyLine {
+  LineKind kind = LINE_UNREADABLE;
+  bool in_columns = false;  // a data line in the converter's layout
+  bool has_tab = false;     // a tab among the line's separators
+  int control_column = 0;   // 1-based column of the first control byte, 0 if none
+  Record record;            // LINE_RECORD
+  StationLine station;      // LINE_STATION
+  std::string unreadable;   // LINE_UNREADABLE: what was seen, in a few words
+};
+
+// Reads one line (without its line end) after the three header lines.
+// `words` is scratch space, kept by the caller to spare allocations.
+void read_body_line(std::string_view line, BodyLine& out, std::vector<std::string_view>& words);
+
+// The first control byte of a line (below 0x20 but tab, or 0x7F), 0 if none.
+int control_byte_column(std::string_view line);
+
+}  // namespace tolvane::imeds

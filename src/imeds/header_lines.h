@@ -1,0 +1,34 @@
+// The three header lines: a title, the column names closing with the value's
+// name and unit, then site, time zone and datum. Readers skip the first two
+// whatever they hold, so what is unusual there is noted, not refused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::imeds {
+
+inline constexpr int HEADER_LINE_COUNT = 3;
+
+struct Header {
+  std::string title;  // first line without its '%'
+  std::string label;  // words after the six time columns, e.g. "hs (m)"
+  std::string site;   // the third line's words
+  std::string time_zone;
+  std::string datum;
+  int site_indent = 0;  // blanks before the site, as the writer indents lines
+  // What readers skip but a writer should not write: a byte-order mark, a
+  // comment line without '%', a third line of fewer or more than three words.
+  std::vector<std::string> unusual;
+};
+
+// Reads header line `number` (1 to 3). Returns false when the file cannot be
+// IMEDS (a blank third line), with the reason in `problem`.
+bool read_header_line(Header& header, int number, std::string_view line, std::string& problem);
+
+// Whether a time zone names UTC itself: "UTC", "GMT", "Z", "UTC+0" and alike.
+bool is_utc(std::string_view time_zone);
+
+}  // namespace tolvane::imeds
