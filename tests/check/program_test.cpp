@@ -245,12 +245,61 @@ TEST(CheckProgram, UnreadableFilesAmongGoodOnes) {
       << run.out;
   EXPECT_NE(run.out.find("\nno findings in 1 file, 2 files not read\n"), std::string::npos)
       << run.out;
+  const ProgramRun json =
+      run_bounded(check_binary(), {"--json", "missing.IMEDS", "good.IMEDS"}, dir.path.string());
+  EXPECT_EQ(nlohmann::json::parse(json.out)["unread_files"],
+            nlohmann::json::parse(R"([{"path": "missing.IMEDS",
+                                       "error": "cannot open: No such file or directory"}])"));
   // Without arguments and without the converter's files: the same message.
   const ProgramRun none = run_bounded(check_binary(), {}, (dir / "folder"));
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.err.find("tolvane-check: hs_NDTolvane_NAVD88.IMEDS: cannot open: No such file "
                           "or directory\n"),
             0u);
+}
+
+// The quality tests' settings from the command line and from a file, in the
+// JSON's station counts; wrong settings are wrong options.
+TEST(CheckProgram, QualitySettings) {
+  TempDir dir;
+  write_file(dir / "w.IMEDS", HEADER + station_line("A") + records(2) +
+                                  data_line(2024, 9, 26, 0, 12, 0, "-99999.0000") +
+                                  data_line(2024, 9, 26, 0, 18, 0, "16.0000"));
+  write_file(dir / "qc.json", R"({"watlev": {"range": [-20, 20]}})");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+      {{}, R"({"fill-value": 1, "out-of-range": 1})"},
+      {{"--qc", "qc.json"}, R"({"fill-value": 1})"},
+      // -99999 is measured now, out of range and far from its neighbour's mean
+      {{"--range", "-20:20", "--fill-values", "-9999,16"},
+       R"({"fill-value": 1, "out-of-range": 1, "spike": 1})"},
+  };
+  for (const auto& [options, counts] : runs) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--json", "w.IMEDS"});
+    const ProgramRun run = run_bounded(check_binary(), args, dir.path.string());
+    EXPECT_EQ(run.status, 1) << run.err;
+    const nlohmann::json doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["files"][0]["finding_counts"], nlohmann::json::parse(counts)) << options.size();
+    EXPECT_EQ(doc["files"][0]["stations"][0]["quality"]["fill_values"], 1);
+    EXPECT_FALSE(doc.contains("unread_files"));
+  }
+  write_file(dir / "bad.json", R"({"watlev": {"spike": 0}})");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
+      {{"--range", "5:1"}, "--range: '5:1' is not MIN:MAX with MIN <= MAX"},
+      {{"--fill-values", "1,x"}, "--fill-values: 'x' is not a number"},
+      {{"--spike", "-2"}, "--spike: must be positive"},
+      {{"--qc", "bad.json"},
+       "--qc bad.json: \"watlev\": \"spike\" must be a positive number, or null"},
+      {{"--qc", "none.json"}, "--qc none.json: cannot read the file"},
+  };
+  for (const auto& [options, message] : wrong) {
+    std::vector<std::string> args = options;
+    args.push_back("w.IMEDS");
+    const ProgramRun run = run_bounded(check_binary(), args, dir.path.string());
+    EXPECT_EQ(run.status, 2) << message;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tolvane-check: " + message + "\nTry 'tolvane-check --help'.\n");
+  }
 }
 
 TEST(CheckProgram, Options) {
