@@ -20,13 +20,9 @@ void check_identifier(FileCheck& check, const std::string& id, bool leading_blan
     add_finding(check, FINDING_IDENTIFIER_BLANK, check.line,
                 [&] { return "identifier " + quoted(id) + " holds a blank"; });
   }
-  std::vector<std::string>& seen = check.identifiers_seen;
-  const auto at = std::lower_bound(seen.begin(), seen.end(), id);
-  if (at != seen.end() && *at == id) {
+  if (!check.identifiers_seen.insert(id).second) {
     add_finding(check, FINDING_IDENTIFIER_REPEATED, check.line,
                 [&] { return "identifier " + quoted(id) + " names an earlier station too"; });
-  } else {
-    seen.insert(at, id);
   }
 }
 
