@@ -145,7 +145,7 @@ TEST(CheckQuality, HeaderFindings) {
       0, false, without_value_tests());
   ASSERT_FALSE(report.failed) << report.error;
   EXPECT_EQ(finding_list(report),
-            (std::vector<std::string>{"header-unusual@1", "header-unusual@1", "header-unusual@1",
+            (std::vector<std::string>{"header-unusual@1", "header-unusual@1", "header-unusual@2",
                                       "time-zone-not-utc@3"}));
   EXPECT_EQ(report.site, "NOAA");
   EXPECT_EQ(report.time_zone, "CST");

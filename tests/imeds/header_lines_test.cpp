@@ -39,20 +39,22 @@ TEST(HeaderLines, ConvertersHeader) {
 struct UnusualCase {
   const char* name;
   std::vector<std::string> lines;
-  std::vector<std::string> unusual;
+  std::vector<HeaderNote> unusual;
 };
 
 TEST(HeaderLines, UnusualButReadable) {
   const std::vector<UnusualCase> cases = {
       {"byte-order mark",
        {"\xEF\xBB\xBF% IMEDS generic format", "% year month day hour min sec wl", "NOAA GMT MSL"},
-       {"a UTF-8 byte-order mark before the first line"}},
+       {{1, "a UTF-8 byte-order mark before the first line"}}},
       {"comment lines without '%'",
        {"IMEDS generic format", "year month day hour min sec wl", "NOAA GMT MSL"},
-       {"header line 1 does not begin with '%'", "header line 2 does not begin with '%'"}},
+       {{1, "header line 1 does not begin with '%'"},
+        {2, "header line 2 does not begin with '%'"}}},
       {"third line of two words",
        {"% t", "% c", "NOAA GMT"},
-       {"the third header line has 2 words; readers take site, time zone and datum from three"}},
+       {{3,
+         "the third header line has 2 words; readers take site, time zone and datum from three"}}},
   };
   for (const UnusualCase& c : cases) {
     bool readable = false;
