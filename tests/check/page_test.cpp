@@ -65,15 +65,21 @@ TEST(CheckPage, BundledExampleInBrowser) {
   ASSERT_EQ(run.status, 1) << run.err;
   const LoadedPage page = load_page(dir / "page.html");
   EXPECT_EQ(page.console, std::vector<std::string>{});
-  EXPECT_EQ(count_of(page.dom, "<canvas"), 4u);  // JAX01, SAV 02, SAV 03, CHS04
-  EXPECT_EQ(drawn_canvases(page.dom), 4u);
-  EXPECT_NE(page.dom.find("data-charts=\"4\""), std::string::npos);
+  // JAX01, SAV 02 and SAV 03 have charts; CHS04 has no records in any file.
+  EXPECT_EQ(count_of(page.dom, "<canvas"), 3u);
+  EXPECT_EQ(drawn_canvases(page.dom), 3u);
+  EXPECT_NE(page.dom.find("data-charts=\"3\""), std::string::npos);
+  EXPECT_EQ(count_of(page.dom, "<p class=\"no-records\">no records</p>"), 1u);
   EXPECT_NE(page.dom.find("<table id=\"findings\">"), std::string::npos);
   EXPECT_EQ(count_of(page.dom, "<td class=\"text kind\">identifier-blank</td>"), 6u);
   EXPECT_EQ(count_of(page.dom, "<td class=\"text kind\">empty-station-last</td>"), 3u);
-  // The three files' series of a station share its chart: one legend entry each.
-  for (const char* label : {"hs (m)", "tp (s)", "watlev (m)"}) {
-    EXPECT_EQ(count_of(page.dom, std::string(">") + label + "<"), 4u) << label;
+  // The three files' series of a station share its chart: one legend entry
+  // each, naming the variable, the file and its datum.
+  for (const char* variable : {"hs", "tp", "watlev"}) {
+    const std::string unit = std::string(variable) == "tp" ? " (s)" : " (m)";
+    const std::string legend = std::string(">") + variable + unit + " \xc2\xb7 " + variable +
+                               "_NDTolvane_NAVD88.IMEDS \xc2\xb7 NAVD88<";
+    EXPECT_EQ(count_of(page.dom, legend), 3u) << legend;
   }
 }
 
@@ -95,10 +101,12 @@ TEST(CheckPage, HostileTextsShowAsText) {
   EXPECT_EQ(page.console, std::vector<std::string>{});
   EXPECT_EQ(page.dom.find("data-owned=\"1\""), std::string::npos);
   EXPECT_EQ(page.dom.find("<img"), std::string::npos);
-  EXPECT_EQ(drawn_canvases(page.dom), 3u);
-  // The station table, its chart's title, and the two findings of its lines:
-  // the blank in the identifier (station and text) and the unreadable line.
-  EXPECT_EQ(count_of(page.dom, "&lt;img src=x onerror=alert(1)&gt;"), 5u);
+  // JAX01 in both files, and the <img ...> station; "</script>" has no records.
+  EXPECT_EQ(drawn_canvases(page.dom), 2u);
+  // The station table, the index, the map's point and label, its section's
+  // title, and the two findings of its lines: the blank in the identifier
+  // (station and text) and the unreadable line.
+  EXPECT_EQ(count_of(page.dom, "&lt;img src=x onerror=alert(1)&gt;"), 8u);
   EXPECT_GE(count_of(page.dom, "&lt;/script&gt;"), 3u);
   EXPECT_NE(page.dom.find("&lt;script&gt;" + marker), std::string::npos);
   EXPECT_NE(page.dom.find("<table id=\"findings\">"), std::string::npos);
