@@ -268,7 +268,7 @@ void write_station_map(std::ostream& out, const std::vector<PageStation>& statio
   constexpr double MARGIN = 30;
   constexpr double LABEL_ROOM = 120;  // labels sit right of their point
   const double inner_width = WIDTH - 2 * MARGIN - LABEL_ROOM;
-  const double height = std::clamp(inner_width * y_span / x_span, 120.0, 360.0) + 2 * MARGIN;
+  const double height = std::clamp(inner_width * y_span / x_span, 120.0, 300.0) + 2 * MARGIN;
   const double scale = std::min(inner_width / x_span, (height - 2 * MARGIN) / y_span);
   const double x_middle = MARGIN + inner_width / 2;
   const double y_middle = height / 2;

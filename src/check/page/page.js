@@ -138,7 +138,11 @@
         scale: 'unit ' + unit,
         side: right ? 1 : 3,
         label: label,
-        values: function (u, splits) { return splits.map(numberText); },
+        // A tick at zero can come out as a rounding residue such as -7e13
+        // on an axis of 1e29 steps: it reads as zero.
+        values: function (u, splits, index, space, step) {
+          return splits.map(function (v) { return numberText(Math.abs(v) < step * 1e-9 ? 0 : v); });
+        },
         size: axisSize,
         grid: { show: !right || units.length === 1 }
       });
