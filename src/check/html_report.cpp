@@ -332,8 +332,8 @@ std::string legend_text(const FileReport& report) {
   legend += " \xc2\xb7 " + report.path;
   if (!report.datum.empty()) legend += " \xc2\xb7 " + report.datum;
   if (!imeds::is_utc(report.time_zone)) {
-    legend +=
-        " \xc2\xb7 times " + (report.time_zone.empty() ? "of no given zone" : report.time_zone);
+    legend += report.time_zone.empty() ? " \xc2\xb7 no time zone given"
+                                       : " \xc2\xb7 times " + report.time_zone;
   }
   return legend;
 }
@@ -356,15 +356,21 @@ void write_station_sections(std::ostream& out, const std::vector<PageStation>& s
       out << "<p class=\"no-records\">no records</p>\n</section>\n";
       continue;
     }
+    // Per file its records, usual step and gaps, and what the chart leaves out.
     for (const auto& [report, summary] : station.series) {
-      const std::string file = "<span class=\"path\">" + html(report->path) + "</span>";
+      out << "<p class=\"note\"><span class=\"path\">" << html(report->path) << "</span>: ";
       if (summary->records == 0) {
-        out << "<p class=\"note\">no records in " << file << "</p>\n";
-      } else if (summary->chart.left_out > 0) {
-        out << "<p class=\"note left-out\">left out of the chart: "
-            << plural(summary->chart.left_out, "value", "values") << " of " << file
-            << " (fill values, NaN or infinite)</p>\n";
+        out << "no records</p>\n";
+        continue;
       }
+      out << plural(summary->records, "record", "records");
+      if (summary->step > 0) out << ", step " << duration_text(summary->step);
+      if (summary->gaps > 0) out << ", " << plural(summary->gaps, "gap", "gaps");
+      if (summary->chart.left_out > 0) {
+        out << "; " << plural(summary->chart.left_out, "value", "values")
+            << " left out of the chart (fill values, NaN or infinite)";
+      }
+      out << "</p>\n";
     }
     if (!drawable) {
       out << "<p class=\"no-records\">no values to draw</p>\n";
@@ -455,8 +461,12 @@ void write_html_report(std::ostream& out, const std::vector<FileReport>& reports
   if (unread) write_unread_files(out, reports);
   write_file_table(out, reports);
   out << "<h2>Stations</h2>\n";
-  write_station_index(out, stations);
-  write_station_map(out, stations);
+  if (stations.empty()) {
+    out << "<p class=\"note\">No stations.</p>\n";
+  } else {
+    write_station_index(out, stations);
+    write_station_map(out, stations);
+  }
   for (const FileReport& report : reports) {
     if (!report.failed) write_station_table(out, report);
   }

@@ -148,11 +148,12 @@ TEST(CheckPage, StationsChartsAndMapInBrowser) {
     std::string shows;  // a text the section holds
   };
   const Place places[] = {
-      {"GAP", "2 1", axes, "<div class=\"chart\""},
+      {"GAP", "2 1", axes, "<span class=\"path\">hs.IMEDS</span>: 190 records, step 6 min, 1 gap<"},
       {"EMPTY", "(none)", "(none)", "<p class=\"no-records\">no records</p>"},
-      {"ONE", "1 1", axes, "<div class=\"chart\""},
+      {"ONE", "1 1", axes, "<span class=\"path\">tp.IMEDS</span>: 1 record<"},
       {"FILL", "1 1", axes,
-       "left out of the chart: 2 values of <span class=\"path\">hs.IMEDS</span>"},
+       "<span class=\"path\">hs.IMEDS</span>: 17 records, step 6 min; 2 values left out of the "
+       "chart"},
   };
   for (const Place& place : places) {
     const std::string section = station_section(dom, place.station);
