@@ -216,11 +216,12 @@ TEST(CheckPage, HostileTextsShowAsText) {
   TempDir dir;
   const std::string marker = "document.body.setAttribute('data-owned','1')";
   const std::string title = "</script><script>" + marker + "</script>";
-  write_file(dir / "a.IMEDS",
-             " % " + title + "\r\n % year month day hour min sec hs (m)\r\n x\r\n" +
-                 station_line("JAX01") + records(300) +
-                 station_line("<img src=x onerror=alert(1)>") + records(50) + "<script>" + marker +
-                 "</script>\r\n" + station_line("</script>"));
+  write_file(
+      dir / "a.IMEDS",
+      " % " + title +
+          "\r\n % year month day hour min sec hs (m)\r\n <b>site</b> <i>zone</i> <u>datum</u>\r\n" +
+          station_line("JAX01") + records(300) + station_line("<img src=x onerror=alert(1)>") +
+          records(50) + "<script>" + marker + "</script>\r\n" + station_line("</script>"));
   write_file(dir / "b.IMEDS", HEADER + station_line("JAX01") + records(10));
   const ProgramRun run =
       run_bounded(check_binary(), {"--html", "page.html", "a.IMEDS", "b.IMEDS"}, dir.path.string());
@@ -229,6 +230,12 @@ TEST(CheckPage, HostileTextsShowAsText) {
   EXPECT_EQ(page.console, std::vector<std::string>{});
   EXPECT_EQ(page.dom.find("data-owned=\"1\""), std::string::npos);
   EXPECT_EQ(page.dom.find("<img"), std::string::npos);
+  for (const char* tag : {"<b>", "<i>", "<u>"}) EXPECT_EQ(page.dom.find(tag), std::string::npos);
+  // The header's words: in the files table, and the time zone in the note on
+  // times and both the zone and the datum in the legends of a.IMEDS' two series.
+  EXPECT_NE(page.dom.find("&lt;b&gt;site&lt;/b&gt;"), std::string::npos);
+  EXPECT_GE(count_of(page.dom, "&lt;i&gt;zone&lt;/i&gt;"), 4u);
+  EXPECT_GE(count_of(page.dom, "&lt;u&gt;datum&lt;/u&gt;"), 3u);
   // JAX01 in both files, and the <img ...> station; "</script>" has no records.
   EXPECT_EQ(drawn_canvases(page.dom), 2u);
   // The station table, the index, the map's point and label, its section's
