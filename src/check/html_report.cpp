@@ -76,20 +76,61 @@ std::string script_json(const json& value) {
   return out;
 }
 
-void write_station_table(std::ostream& out, const FileReport& report) {
+// A station of the page: the same station (by identifier, and by its rank
+// among stations of that identifier) in each file that was read.
+struct PageStation {
+  std::string identifier;
+  std::string anchor;  // id of its section: made here, never from the files
+  double latitude = 0;
+  double longitude = 0;
+  std::vector<std::pair<const FileReport*, const StationSummary*>> series;
+};
+
+std::vector<PageStation> page_stations(const std::vector<FileReport>& reports) {
+  std::vector<PageStation> stations;
+  std::map<std::pair<std::string, std::size_t>, std::size_t> station_of;
+  for (const FileReport& report : reports) {
+    if (report.failed) continue;
+    std::map<std::string, std::size_t> seen;
+    for (const StationSummary& summary : report.stations) {
+      const auto key = std::make_pair(summary.identifier, seen[summary.identifier]++);
+      auto found = station_of.find(key);
+      if (found == station_of.end()) {
+        found = station_of.emplace(key, stations.size()).first;
+        PageStation station;
+        station.identifier = summary.identifier;
+        station.anchor = "station-" + std::to_string(stations.size() + 1);
+        station.latitude = summary.latitude;
+        station.longitude = summary.longitude;
+        stations.push_back(std::move(station));
+      }
+      stations[found->second].series.emplace_back(&report, &summary);
+    }
+  }
+  return stations;
+}
+
+std::string shown_identifier(const std::string& identifier) {
+  return identifier.empty() ? "(no identifier)" : identifier;
+}
+
+// Each station's identifier links to its section.
+void write_station_table(std::ostream& out, const FileReport& report,
+                         const std::map<const StationSummary*, std::string>& anchors) {
   out << "<h3>" << html(report.path);
   if (!report.title.empty()) out << " &mdash; " << html(report.title);
   out << "</h3>\n<table class=\"stations\">\n<tr><th class=\"text\">station</th><th>latitude</th>"
          "<th>longitude</th><th>records</th><th>first</th><th>last</th><th>step</th>"
          "<th>gaps</th><th>min</th><th>max</th><th>NaN</th><th>inf</th><th>***</th></tr>\n";
   for (const StationSummary& s : report.stations) {
-    out << "<tr><td class=\"text\">" << html(s.identifier) << "</td><td>" << number_text(s.latitude)
-        << "</td><td>" << number_text(s.longitude) << "</td><td>" << s.records << "</td><td>"
-        << (s.has_time ? imeds::time_text(s.first) : "-") << "</td><td>"
-        << (s.has_time ? imeds::time_text(s.last) : "-") << "</td><td>" << duration_text(s.step)
-        << "</td><td>" << s.gaps << "</td><td>" << (s.has_value ? number_text(s.min) : "-")
-        << "</td><td>" << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan
-        << "</td><td>" << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
+    out << "<tr><td class=\"text\"><a href=\"#" << anchors.at(&s) << "\">" << html(s.identifier)
+        << "</a></td><td>" << number_text(s.latitude) << "</td><td>" << number_text(s.longitude)
+        << "</td><td>" << s.records << "</td><td>" << (s.has_time ? imeds::time_text(s.first) : "-")
+        << "</td><td>" << (s.has_time ? imeds::time_text(s.last) : "-") << "</td><td>"
+        << duration_text(s.step) << "</td><td>" << s.gaps << "</td><td>"
+        << (s.has_value ? number_text(s.min) : "-") << "</td><td>"
+        << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan << "</td><td>"
+        << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
   }
   out << "</table>\n";
 }
@@ -133,44 +174,6 @@ void write_findings(std::ostream& out, const std::vector<FileReport>& reports) {
     }
   }
   out << "</table>\n";
-}
-
-// A station of the page: the same station (by identifier, and by its rank
-// among stations of that identifier) in each file that was read.
-struct PageStation {
-  std::string identifier;
-  std::string anchor;  // id of its section: made here, never from the files
-  double latitude = 0;
-  double longitude = 0;
-  std::vector<std::pair<const FileReport*, const StationSummary*>> series;
-};
-
-std::vector<PageStation> page_stations(const std::vector<FileReport>& reports) {
-  std::vector<PageStation> stations;
-  std::map<std::pair<std::string, std::size_t>, std::size_t> station_of;
-  for (const FileReport& report : reports) {
-    if (report.failed) continue;
-    std::map<std::string, std::size_t> seen;
-    for (const StationSummary& summary : report.stations) {
-      const auto key = std::make_pair(summary.identifier, seen[summary.identifier]++);
-      auto found = station_of.find(key);
-      if (found == station_of.end()) {
-        found = station_of.emplace(key, stations.size()).first;
-        PageStation station;
-        station.identifier = summary.identifier;
-        station.anchor = "station-" + std::to_string(stations.size() + 1);
-        station.latitude = summary.latitude;
-        station.longitude = summary.longitude;
-        stations.push_back(std::move(station));
-      }
-      stations[found->second].series.emplace_back(&report, &summary);
-    }
-  }
-  return stations;
-}
-
-std::string shown_identifier(const std::string& identifier) {
-  return identifier.empty() ? "(no identifier)" : identifier;
 }
 
 std::string plural(std::uint64_t count, const char* one, const char* many) {
@@ -276,14 +279,21 @@ void write_station_map(std::ostream& out, const std::vector<PageStation>& statio
   out << "<svg id=\"station-map\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << WIDTH
       << "\" height=\"" << pixel_text(height) << "\" viewBox=\"0 0 " << WIDTH << ' '
       << pixel_text(height) << "\" role=\"img\" aria-label=\"map of the stations\">\n";
+  // Names beside the points while they can be read; beyond, on pointing.
+  constexpr std::size_t MOST_NAMED = 100;
+  const bool labelled = placed.size() <= MOST_NAMED;
   for (const PageStation* station : placed) {
     const double x = x_middle + (station->longitude - middle_longitude) * squeeze * scale;
     const double y = y_middle - (station->latitude - middle_latitude) * scale;
     const std::string name = html(shown_identifier(station->identifier));
     out << "<a href=\"#" << station->anchor << "\"><circle cx=\"" << pixel_text(x) << "\" cy=\""
         << pixel_text(y) << "\" r=\"4\"><title>" << name << " (" << number_text(station->latitude)
-        << ", " << number_text(station->longitude) << ")</title></circle><text x=\""
-        << pixel_text(x + 7) << "\" y=\"" << pixel_text(y + 4) << "\">" << name << "</text></a>\n";
+        << ", " << number_text(station->longitude) << ")</title></circle>";
+    if (labelled) {
+      out << "<text x=\"" << pixel_text(x + 7) << "\" y=\"" << pixel_text(y + 4) << "\">" << name
+          << "</text>";
+    }
+    out << "</a>\n";
   }
   out << "</svg>\n<p class=\"note\">Longitude " << number_text(west) << " to " << number_text(east)
       << ", latitude " << number_text(south) << " to " << number_text(north)
@@ -467,8 +477,12 @@ void write_html_report(std::ostream& out, const std::vector<FileReport>& reports
     write_station_index(out, stations);
     write_station_map(out, stations);
   }
+  std::map<const StationSummary*, std::string> anchors;
+  for (const PageStation& station : stations) {
+    for (const auto& [file, kept] : station.series) anchors[kept] = station.anchor;
+  }
   for (const FileReport& report : reports) {
-    if (!report.failed) write_station_table(out, report);
+    if (!report.failed) write_station_table(out, report, anchors);
   }
   write_findings(out, reports);
   write_chart_notes(out, reports);

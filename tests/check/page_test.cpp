@@ -190,6 +190,14 @@ TEST(CheckPage, StationsChartsAndMapInBrowser) {
   const std::string svg = dom.substr(map, dom.find("</svg>", map) - map);
   EXPECT_EQ(count_of(svg, "<circle"), 4u);
   EXPECT_EQ(count_of(svg, "<a href=\"#station-"), 4u);
+  // Every link within the page (index, map, station tables) has its target.
+  const std::regex internal("href=\"#([^\"]+)\"");
+  std::size_t links = 0;
+  for (auto at = std::sregex_iterator(dom.begin(), dom.end(), internal);
+       at != std::sregex_iterator(); ++at, ++links) {
+    EXPECT_NE(dom.find(" id=\"" + (*at)[1].str() + "\""), std::string::npos) << (*at)[1];
+  }
+  EXPECT_EQ(links, 4u + 4u + 2u * 4u);
 
   // The file not read, with the message the program gave for it.
   const std::string prefix = "tolvane-check: bad.IMEDS: ";
