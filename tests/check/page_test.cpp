@@ -69,6 +69,10 @@ TEST(CheckPage, BundledExampleInBrowser) {
   ASSERT_EQ(run.status, 1) << run.err;
   const LoadedPage page = load_page(dir / "page.html");
   EXPECT_EQ(page.console, std::vector<std::string>{});
+  // It may fetch nothing: everything it needs is inside it.
+  EXPECT_NE(page.dom.find("content=\"default-src 'none'; script-src 'unsafe-inline'; "
+                          "style-src 'unsafe-inline'\""),
+            std::string::npos);
   // JAX01, SAV 02 and SAV 03 have charts; CHS04 has no records in any file.
   EXPECT_EQ(count_of(page.dom, "<canvas"), 3u);
   EXPECT_EQ(drawn_canvases(page.dom), 3u);

@@ -88,7 +88,10 @@
     times.forEach(function (t, i) { at.set(t, i); });
 
     var columns = [times];
-    var series = [{ label: 'time (UTC)', value: function (u, t) { return t == null ? '--' : timeText(t); } }];
+    var series = [{
+      label: 'time (UTC)',
+      value: function (u, t) { return t == null ? '--' : timeText(t); }
+    }];
     var units = [];
     chart.series.forEach(function (s, n) {
       var values = new Array(times.length).fill(undefined);
