@@ -176,10 +176,6 @@ void write_findings(std::ostream& out, const std::vector<FileReport>& reports) {
   out << "</table>\n";
 }
 
-std::string plural(std::uint64_t count, const char* one, const char* many) {
-  return std::to_string(count) + ' ' + (count == 1 ? one : many);
-}
-
 // The name and the unit of a header's label: "hs (m)" gives "hs" and "m".
 std::pair<std::string, std::string> label_parts(const std::string& label) {
   const std::size_t open = label.rfind('(');
@@ -225,7 +221,7 @@ void write_station_index(std::ostream& out, const std::vector<PageStation>& stat
     for (const auto& [report, summary] : station.series) records += summary->records;
     out << "<li><a href=\"#" << station.anchor << "\">"
         << html(shown_identifier(station.identifier)) << "</a> ("
-        << plural(records, "record", "records") << ")</li>\n";
+        << counted(records, "record", "records") << ")</li>\n";
   }
   out << "</ol>\n</nav>\n";
 }
@@ -299,7 +295,7 @@ void write_station_map(std::ostream& out, const std::vector<PageStation>& statio
       << ", latitude " << number_text(south) << " to " << number_text(north)
       << "; east-west distances as at latitude " << pixel_text(middle_latitude) << '.';
   if (placed.size() < stations.size()) {
-    out << ' ' << plural(stations.size() - placed.size(), "station", "stations")
+    out << ' ' << counted(stations.size() - placed.size(), "station", "stations")
         << " without usable coordinates left off.";
   }
   out << "</p>\n";
@@ -373,11 +369,11 @@ void write_station_sections(std::ostream& out, const std::vector<PageStation>& s
         out << "no records</p>\n";
         continue;
       }
-      out << plural(summary->records, "record", "records");
+      out << counted(summary->records, "record", "records");
       if (summary->step > 0) out << ", step " << duration_text(summary->step);
-      if (summary->gaps > 0) out << ", " << plural(summary->gaps, "gap", "gaps");
+      if (summary->gaps > 0) out << ", " << counted(summary->gaps, "gap", "gaps");
       if (summary->chart.left_out > 0) {
-        out << "; " << plural(summary->chart.left_out, "value", "values")
+        out << "; " << counted(summary->chart.left_out, "value", "values")
             << " left out of the chart (fill values, NaN or infinite)";
       }
       out << "</p>\n";
@@ -440,15 +436,9 @@ json chart_data(const std::vector<PageStation>& stations) {
 
 // "3 findings in 2 files, 1 file not read", as the text report says it.
 std::string summary_text(const std::vector<FileReport>& reports) {
-  std::size_t read = 0;
-  for (const FileReport& report : reports) read += report.failed ? 0U : 1U;
   const std::uint64_t total = total_findings(reports);
-  std::string text =
-      (total == 0 ? std::string("no findings") : plural(total, "finding", "findings")) + " in " +
-      plural(read, "file", "files");
-  if (read < reports.size())
-    text += ", " + plural(reports.size() - read, "file", "files") + " not read";
-  return text;
+  return (total == 0 ? std::string("no findings") : counted(total, "finding", "findings")) + " " +
+         files_read_text(reports);
 }
 
 }  // namespace
