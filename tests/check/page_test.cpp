@@ -3,7 +3,6 @@
 // a break at each gap, lists stations in an index and on a map, names the
 // files it could not read, and shows texts from the files as text, running
 // none of them.
-#include <regex>
 
 #include "check_fixture.h"
 
@@ -36,6 +35,28 @@ LoadedPage load_page(const std::string& page) {
     if (line.find(":CONSOLE") != std::string::npos) loaded.console.push_back(line);
   }
   return loaded;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+// Every <a href="#TARGET">TEXT</a> of a piece of page, in order.
+std::vector<std::pair<std::string, std::string>> page_links(const std::string& html) {
+  std::vector<std::pair<std::string, std::string>> links;
+  const std::string open = "<a href=\"#";
+  for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+    const std::size_t target = at + open.size();
+    const std::size_t close = html.find("\">", target);
+    if (close == std::string::npos) break;
+    const std::size_t text = close + 2;
+    links.emplace_back(html.substr(target, close - target),
+                       html.substr(text, html.find('<', text) - text));
+  }
+  return links;
 }
 
 std::size_t count_of(const std::string& text, const std::string& part) {
@@ -173,20 +194,22 @@ TEST(CheckPage, StationsChartsAndMapInBrowser) {
   EXPECT_EQ(attribute(station_section(dom, "ONE"), "data-x-span"), "7200");
   // GAP runs from 00:00 to 19:54 UTC: its time labels are 24-hour ones.
   const std::string labels = attribute(station_section(dom, "GAP"), "data-x-labels");
-  EXPECT_TRUE(std::regex_search(labels, std::regex("(^|\\|)(1[3-9]|2[0-3]):00( |\\||$)")))
-      << labels;
-  EXPECT_TRUE(std::regex_match(labels, std::regex("[-0-9: |]+"))) << labels;
+  bool afternoon = false;
+  for (const std::string& label : split(labels, '|')) {
+    EXPECT_EQ(label.find_first_not_of("-0123456789: "), std::string::npos) << labels;
+    const int hour = label.size() >= 5 && label.compare(2, 3, ":00") == 0 ? std::stoi(label) : -1;
+    afternoon = afternoon || (hour >= 13 && hour <= 23);
+  }
+  EXPECT_TRUE(afternoon) << labels;
 
   // The index links every station to its section; the map has a point each.
-  const std::string index = dom.substr(dom.find("<nav id=\"station-index\">"));
-  const std::regex link("<a href=\"#([^\"]+)\">([^<]+)</a>");
+  std::string index = dom.substr(dom.find("<nav id=\"station-index\">"));
+  index.resize(index.find("</nav>"));
   std::vector<std::string> linked;
-  for (auto at = std::sregex_iterator(
-           index.begin(), index.begin() + static_cast<std::ptrdiff_t>(index.find("</nav>")), link);
-       at != std::sregex_iterator(); ++at) {
-    const std::string section = station_section(dom, (*at)[2]);
-    EXPECT_EQ(attribute(section, "id"), (*at)[1].str());
-    linked.push_back((*at)[2]);
+  for (const auto& [target, text] : page_links(index)) {
+    const std::string section = station_section(dom, text);
+    EXPECT_EQ(attribute(section, "id"), target);
+    linked.push_back(text);
   }
   EXPECT_EQ(linked, (std::vector<std::string>{"GAP", "EMPTY", "ONE", "FILL"}));
   const std::size_t map = dom.find("<svg id=\"station-map\"");
@@ -195,11 +218,12 @@ TEST(CheckPage, StationsChartsAndMapInBrowser) {
   EXPECT_EQ(count_of(svg, "<circle"), 4u);
   EXPECT_EQ(count_of(svg, "<a href=\"#station-"), 4u);
   // Every link within the page (index, map, station tables) has its target.
-  const std::regex internal("href=\"#([^\"]+)\"");
   std::size_t links = 0;
-  for (auto at = std::sregex_iterator(dom.begin(), dom.end(), internal);
-       at != std::sregex_iterator(); ++at, ++links) {
-    EXPECT_NE(dom.find(" id=\"" + (*at)[1].str() + "\""), std::string::npos) << (*at)[1];
+  for (std::size_t at = dom.find("href=\"#"); at != std::string::npos;
+       at = dom.find("href=\"#", at + 1), ++links) {
+    const std::size_t from = at + 7;
+    const std::string target = dom.substr(from, dom.find('"', from) - from);
+    EXPECT_NE(dom.find(" id=\"" + target + "\""), std::string::npos) << target;
   }
   EXPECT_EQ(links, 4u + 4u + 2u * 4u);
 
@@ -209,9 +233,13 @@ TEST(CheckPage, StationsChartsAndMapInBrowser) {
   const std::string message = run.err.substr(prefix.size(), run.err.find('\n') - prefix.size());
   EXPECT_NE(dom.find("<li><span class=\"path\">bad.IMEDS</span>: " + message + "</li>"),
             std::string::npos);
-  EXPECT_TRUE(std::regex_search(
-      dom, std::regex("<p id=\"summary\" class=\"bad\">[0-9]+ findings in 2 files, 1 file not "
-                      "read</p>")));
+  const std::string summary = "<p id=\"summary\" class=\"bad\">";
+  const std::size_t summary_at = dom.find(summary);
+  ASSERT_NE(summary_at, std::string::npos);
+  const std::size_t count_end = dom.find_first_not_of("0123456789", summary_at + summary.size());
+  EXPECT_GT(count_end, summary_at + summary.size());
+  EXPECT_EQ(dom.compare(count_end, 38, " findings in 2 files, 1 file not read<"), 0)
+      << dom.substr(summary_at, 80);
 
   // Each file's header, and no claim of UTC for tp.IMEDS, which says CST.
   EXPECT_NE(dom.find("<td class=\"text\">ND_Tolvane</td><td class=\"text\">CST</td>"
