@@ -1,0 +1,218 @@
+// The comparison of two files: stations read from both in turns and each
+// compared as soon as its partner has been read, so that files listing their
+// stations in the same order need one station of each in memory.
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+
+#include "compare.h"
+#include "model_source.h"
+#include "series_pairing.h"
+#include "station_details.h"
+#include "station_matching.h"
+
+namespace tolvane::compare {
+namespace {
+
+struct Held {
+  imeds::StationSeries series;
+  std::size_t order = 0;
+};
+using Pending = std::unordered_map<std::string, std::deque<Held>>;
+
+struct Run {
+  const CompareOptions* options = nullptr;
+  Comparison* result = nullptr;
+  Pairs all;  // values only
+  std::uint64_t all_observed = 0;
+  Seconds longest_positive = 0;
+  Seconds longest_negative = 0;
+};
+
+void compare_station(Run& run, const Held& observed, imeds::StationSeries& model,
+                     std::optional<double> km) {
+  const CompareOptions& options = *run.options;
+  const Seconds max_gap =
+      options.max_gap ? *options.max_gap : 2 * imeds::series_usual_step(model.times);
+  sort_by_time(model);
+  const StationPairs paired = pair_series(observed.series, model, max_gap, options);
+  const Pairs& pairs = paired.pairs;
+
+  StationResult station;
+  station.identifier = observed.series.identifier;
+  station.model_identifier = model.identifier;
+  station.distance_km = km;
+  station.latitude = observed.series.latitude;
+  station.longitude = observed.series.longitude;
+  station.order = observed.order;
+  station.statistics = pair_statistics(pairs, paired.n_observed);
+  if (options.tolerance) {
+    add_skill_counts(station.statistics, pairs, *options.tolerance);
+    add_skill_durations(station.statistics, pairs, *options.tolerance,
+                        imeds::series_usual_step(observed.series.times));
+    judge_skill(station.statistics, options.max_duration);
+    run.longest_positive = std::max(run.longest_positive, station.statistics.mdpo.value_or(0));
+    run.longest_negative = std::max(run.longest_negative, station.statistics.mdno.value_or(0));
+  }
+  station.peak = find_peak(pairs, model, options.peak_window);
+  station.monthly = monthly_rows(pairs);
+  run.result->stations.push_back(std::move(station));
+
+  run.all.observed.insert(run.all.observed.end(), pairs.observed.begin(), pairs.observed.end());
+  run.all.model.insert(run.all.model.end(), pairs.model.begin(), pairs.model.end());
+  run.all_observed += paired.n_observed;
+}
+
+// Takes the first held station named `identifier`, if any.
+bool take_pending(Pending& pending, const std::string& identifier, Held& out) {
+  const auto found = pending.find(identifier);
+  if (found == pending.end()) return false;
+  out = std::move(found->second.front());
+  found->second.pop_front();
+  if (found->second.empty()) pending.erase(found);
+  return true;
+}
+
+// The stations still held, in file order.
+std::vector<Held> leftovers(Pending& pending) {
+  std::vector<Held> out;
+  for (auto& [identifier, held] : pending) {
+    for (Held& station : held) out.push_back(std::move(station));
+  }
+  std::sort(out.begin(), out.end(), [](const Held& a, const Held& b) { return a.order < b.order; });
+  return out;
+}
+
+std::string failure(const std::string& path, const std::string& problem) {
+  return path + ": " + problem;
+}
+
+}  // namespace
+
+Comparison compare_files(const std::string& observed_path, const std::string& model_path,
+                         const CompareOptions& options) {
+  Comparison result;
+  result.observed = observed_path;
+  result.model = model_path;
+  result.tolerance = options.tolerance;
+
+  imeds::SeriesReader observed;
+  if (!imeds::open_series_file(observed, observed_path)) {
+    result.failed = true;
+    result.error = failure(observed_path, observed.problem);
+    return result;
+  }
+  ModelSource model;
+  if (!open_model_source(model, model_path)) {
+    result.failed = true;
+    result.error = failure(model_path, model.problem);
+    return result;
+  }
+
+  Run run;
+  run.options = &options;
+  run.result = &result;
+  Pending pending_observed;
+  Pending pending_model;
+  std::size_t observed_count = 0;
+  std::size_t model_count = 0;
+  bool observed_done = false;
+  bool model_done = false;
+  Held station;
+  Held partner;
+  while (!observed_done || !model_done) {
+    if (!observed_done) {
+      switch (imeds::next_station(observed, station.series)) {
+        case imeds::SERIES_STATION:
+          station.order = observed_count++;
+          if (take_pending(pending_model, station.series.identifier, partner)) {
+            compare_station(run, station, partner.series, std::nullopt);
+          } else {
+            pending_observed[station.series.identifier].push_back(std::move(station));
+          }
+          break;
+        case imeds::SERIES_END:
+          observed_done = true;
+          break;
+        case imeds::SERIES_FAILED:
+          result.failed = true;
+          result.error = failure(observed_path, observed.problem);
+          return result;
+      }
+    }
+    if (!model_done) {
+      switch (next_model_station(model, station.series)) {
+        case imeds::SERIES_STATION:
+          station.order = model_count++;
+          if (take_pending(pending_observed, station.series.identifier, partner)) {
+            compare_station(run, partner, station.series, std::nullopt);
+          } else {
+            pending_model[station.series.identifier].push_back(std::move(station));
+          }
+          break;
+        case imeds::SERIES_END:
+          model_done = true;
+          break;
+        case imeds::SERIES_FAILED:
+          result.failed = true;
+          result.error = failure(model_path, model.problem);
+          return result;
+      }
+    }
+  }
+
+  std::vector<Held> rest_observed = leftovers(pending_observed);
+  std::vector<Held> rest_model = leftovers(pending_model);
+  std::vector<bool> observed_paired(rest_observed.size()), model_paired(rest_model.size());
+  if (options.match_within_km) {
+    std::vector<StationPlace> observed_places, model_places;
+    for (const Held& held : rest_observed) {
+      observed_places.push_back(StationPlace{held.series.latitude, held.series.longitude});
+    }
+    for (const Held& held : rest_model) {
+      model_places.push_back(StationPlace{held.series.latitude, held.series.longitude});
+    }
+    for (const DistanceMatch& match :
+         match_by_distance(observed_places, model_places, *options.match_within_km)) {
+      compare_station(run, rest_observed[match.observed], rest_model[match.model].series, match.km);
+      observed_paired[match.observed] = true;
+      model_paired[match.model] = true;
+    }
+  }
+  for (std::size_t i = 0; i < rest_observed.size(); ++i) {
+    if (!observed_paired[i]) result.unpaired_observed.push_back(rest_observed[i].series.identifier);
+  }
+  for (std::size_t i = 0; i < rest_model.size(); ++i) {
+    if (!model_paired[i]) result.unpaired_model.push_back(rest_model[i].series.identifier);
+  }
+  std::sort(result.stations.begin(), result.stations.end(),
+            [](const StationResult& a, const StationResult& b) { return a.order < b.order; });
+
+  result.all = pair_statistics(run.all, run.all_observed);
+  if (options.tolerance) {
+    add_skill_counts(result.all, run.all, *options.tolerance);
+    if (result.all.n > 0) {
+      result.all.mdpo = run.longest_positive;
+      result.all.mdno = run.longest_negative;
+    }
+    judge_skill(result.all, options.max_duration);
+  }
+  return result;
+}
+
+bool read_time_text(const std::string& text, Seconds& time) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  int used = 0;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                  &second, &used) != 6 ||
+      used != 19 || !imeds::valid_time(year, month, day, hour, minute, second)) {
+    return false;
+  }
+  time = imeds::days_since_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  return true;
+}
+
+}  // namespace tolvane::compare
