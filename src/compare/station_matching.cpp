@@ -15,7 +15,8 @@ double great_circle_km(const StationPlace& a, const StationPlace& b) {
   const double h = std::sin(half_dphi) * std::sin(half_dphi) + std::cos(phi1) * std::cos(phi2) *
                                                                    std::sin(half_dlambda) *
                                                                    std::sin(half_dlambda);
-  return 2 * EARTH_RADIUS_KM * std::asin(std::sqrt(std::min(1.0, h)));
+  // Rounding may take h past 1 for antipodes; NaN stays NaN.
+  return 2 * EARTH_RADIUS_KM * std::asin(std::sqrt(h > 1 ? 1.0 : h));
 }
 
 std::vector<DistanceMatch> match_by_distance(const std::vector<StationPlace>& observed,
