@@ -99,13 +99,14 @@ bool read_times(NetcdfStations& file, int& time_dim) {
   std::string base_date;
   imeds::Seconds base = 0;
   const bool has_units = text_attribute(file.id, variable, "units", units);
-  if (has_units && read_time_units(units, base)) {
-    // the units name the base date
-  } else if (text_attribute(file.id, variable, "base_date", base_date) &&
-             read_time_units("seconds since " + base_date, base)) {
-  } else if (text_attribute(file.id, NC_GLOBAL, "base_date", base_date) &&
-             read_time_units("seconds since " + base_date, base)) {
-  } else {
+  // Times in another unit cannot take the base date alone.
+  const bool in_seconds = !has_units || units.compare(0, 7, "seconds") == 0;
+  const bool dated = in_seconds && ((has_units && read_time_units(units, base)) ||
+                                    (text_attribute(file.id, variable, "base_date", base_date) &&
+                                     read_time_units("seconds since " + base_date, base)) ||
+                                    (text_attribute(file.id, NC_GLOBAL, "base_date", base_date) &&
+                                     read_time_units("seconds since " + base_date, base)));
+  if (!dated) {
     return fail(file, "'time' has no units of the form 'seconds since YYYY-MM-DD HH:MM:SS'" +
                           (has_units ? " (units '" + units + "')" : std::string()));
   }
