@@ -26,6 +26,16 @@ struct CompareOptions {
   Seconds peak_window = 12 * 3600;  // either side of the observed peak
   std::optional<double> tolerance;  // X of the skill criteria
   Seconds max_duration = 24 * 3600;
+  bool keep_chart = false;  // keep each station's pairs, thinned, for the page
+};
+
+// A station's pairs for the page's charts: every k-th pair, at most
+// CHART_POINTS of them.
+inline constexpr std::size_t CHART_POINTS = 4000;
+struct ChartSeries {
+  std::vector<Seconds> times;
+  std::vector<double> observed;
+  std::vector<double> model;
 };
 
 struct Peak {
@@ -52,12 +62,14 @@ struct StationResult {
   Statistics statistics;
   std::optional<Peak> peak;  // none without pairs
   std::vector<MonthRow> monthly;
+  ChartSeries chart;      // with keep_chart
   std::size_t order = 0;  // of the observed station in its file
 };
 
 struct Comparison {
   std::string observed;  // paths
   std::string model;
+  std::string label;  // the observed file's value and unit, e.g. "watlev (m)"
   std::optional<double> tolerance;
   std::vector<StationResult> stations;  // in the observed file's order
   Statistics all;                       // every pair of every station

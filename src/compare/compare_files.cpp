@@ -58,6 +58,14 @@ void compare_station(Run& run, const Held& observed, imeds::StationSeries& model
   }
   station.peak = find_peak(pairs, model, options.peak_window);
   station.monthly = monthly_rows(pairs);
+  if (options.keep_chart) {
+    const std::size_t every = (pairs.size() + CHART_POINTS - 1) / CHART_POINTS;
+    for (std::size_t i = 0; i < pairs.size(); i += every) {
+      station.chart.times.push_back(pairs.times[i]);
+      station.chart.observed.push_back(pairs.observed[i]);
+      station.chart.model.push_back(pairs.model[i]);
+    }
+  }
   run.result->stations.push_back(std::move(station));
 
   run.all.observed.insert(run.all.observed.end(), pairs.observed.begin(), pairs.observed.end());
@@ -163,6 +171,7 @@ Comparison compare_files(const std::string& observed_path, const std::string& mo
     }
   }
 
+  result.label = observed.header.label;
   std::vector<Held> rest_observed = leftovers(pending_observed);
   std::vector<Held> rest_model = leftovers(pending_model);
   std::vector<bool> observed_paired(rest_observed.size()), model_paired(rest_model.size());

@@ -12,6 +12,7 @@
 #include "../files/platform.h"
 #include "compare.h"
 #include "csv_report.h"
+#include "html_report.h"
 #include "json_report.h"
 #include "text_report.h"
 
@@ -23,6 +24,7 @@ struct ProgramConfig {
   std::vector<std::string> files;  // observed, model, observed, model...
   bool json = false;
   std::string csv;
+  std::string html;
   bool require_pass = false;
   compare::CompareOptions options;
 };
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
                "Write one JSON document on standard output instead of the text");
   app.add_option("--csv", config.csv, "Also write one row per station and per comparison to FILE")
       ->type_name("FILE");
+  app.add_option("--html", config.html,
+                 "Also write a self-contained page with the table, a map, a Taylor diagram and "
+                 "four charts per station to PAGE")
+      ->type_name("PAGE");
   app.add_option("--match-within", given.match_within,
                  "Pair stations left unpaired by identifier with the nearest one within KM")
       ->type_name("KM");
@@ -167,6 +173,7 @@ int main(int argc, char** argv) {
     return fail_usage(problem);
   }
 
+  config.options.keep_chart = !config.html.empty();
   std::vector<compare::Comparison> comparisons;
   int status = 0;
   for (std::size_t i = 0; i < config.files.size(); i += 2) {
@@ -194,6 +201,16 @@ int main(int argc, char** argv) {
     csv.close();
     if (!csv) {
       std::cerr << "tolvane-compare: " << config.csv << ": cannot write the table\n";
+      status = 2;
+    }
+  }
+  // The page first: it is written whatever becomes of standard output.
+  if (!config.html.empty()) {
+    std::ofstream page(config.html, std::ios::binary | std::ios::trunc);
+    if (page) compare::write_html_report(page, comparisons);
+    page.close();
+    if (!page) {
+      std::cerr << "tolvane-compare: " << config.html << ": cannot write the page\n";
       status = 2;
     }
   }
