@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../imeds/civil_time.h"
+#include "../imeds/line_source.h"
 #include "statistics.h"
 
 namespace tolvane::compare {
@@ -84,6 +85,11 @@ struct Comparison {
 // (an IMEDS file or a station time-series NetCDF file).
 Comparison compare_files(const std::string& observed, const std::string& model,
                          const CompareOptions& options);
+
+// The same for IMEDS bytes handed over in pieces, named as given.
+Comparison compare_streams(const std::string& observed_name, const imeds::ReadSome& observed_bytes,
+                           const std::string& model_name, const imeds::ReadSome& model_bytes,
+                           const CompareOptions& options);
 
 // "YYYY-MM-DDTHH:MM:SS" as seconds since 1970 (UTC); false if it is not one.
 bool read_time_text(const std::string& text, Seconds& time);

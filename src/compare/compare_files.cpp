@@ -97,28 +97,11 @@ std::string failure(const std::string& path, const std::string& problem) {
   return path + ": " + problem;
 }
 
-}  // namespace
-
-Comparison compare_files(const std::string& observed_path, const std::string& model_path,
-                         const CompareOptions& options) {
-  Comparison result;
-  result.observed = observed_path;
-  result.model = model_path;
-  result.tolerance = options.tolerance;
-
-  imeds::SeriesReader observed;
-  if (!imeds::open_series_file(observed, observed_path)) {
-    result.failed = true;
-    result.error = failure(observed_path, observed.problem);
-    return result;
-  }
-  ModelSource model;
-  if (!open_model_source(model, model_path)) {
-    result.failed = true;
-    result.error = failure(model_path, model.problem);
-    return result;
-  }
-
+// The comparison of two opened sources.
+void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSource& model,
+                     const CompareOptions& options) {
+  const std::string& observed_path = result.observed;
+  const std::string& model_path = result.model;
   Run run;
   run.options = &options;
   run.result = &result;
@@ -147,7 +130,7 @@ Comparison compare_files(const std::string& observed_path, const std::string& mo
         case imeds::SERIES_FAILED:
           result.failed = true;
           result.error = failure(observed_path, observed.problem);
-          return result;
+          return;
       }
     }
     if (!model_done) {
@@ -166,7 +149,7 @@ Comparison compare_files(const std::string& observed_path, const std::string& mo
         case imeds::SERIES_FAILED:
           result.failed = true;
           result.error = failure(model_path, model.problem);
-          return result;
+          return;
       }
     }
   }
@@ -208,6 +191,47 @@ Comparison compare_files(const std::string& observed_path, const std::string& mo
     }
     judge_skill(result.all, options.max_duration);
   }
+}
+
+Comparison named(const std::string& observed, const std::string& model,
+                 const CompareOptions& options) {
+  Comparison result;
+  result.observed = observed;
+  result.model = model;
+  result.tolerance = options.tolerance;
+  return result;
+}
+
+}  // namespace
+
+Comparison compare_files(const std::string& observed_path, const std::string& model_path,
+                         const CompareOptions& options) {
+  Comparison result = named(observed_path, model_path, options);
+  imeds::SeriesReader observed;
+  if (!imeds::open_series_file(observed, observed_path)) {
+    result.failed = true;
+    result.error = failure(observed_path, observed.problem);
+    return result;
+  }
+  ModelSource model;
+  if (!open_model_source(model, model_path)) {
+    result.failed = true;
+    result.error = failure(model_path, model.problem);
+    return result;
+  }
+  compare_sources(result, observed, model, options);
+  return result;
+}
+
+Comparison compare_streams(const std::string& observed_name, const imeds::ReadSome& observed_bytes,
+                           const std::string& model_name, const imeds::ReadSome& model_bytes,
+                           const CompareOptions& options) {
+  Comparison result = named(observed_name, model_name, options);
+  imeds::SeriesReader observed;
+  imeds::open_series_bytes(observed, observed_bytes);
+  ModelSource model;
+  imeds::open_series_bytes(model.imeds, model_bytes);
+  compare_sources(result, observed, model, options);
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace tolvane::compare {
@@ -44,7 +45,7 @@ StationPairs pair_series(const imeds::StationSeries& observed, const imeds::Stat
       if (at > 0 && times[at - 1] >= t) at = 0;
       const auto from = times.begin() + static_cast<std::ptrdiff_t>(at);
       at = static_cast<std::size_t>(std::lower_bound(from, times.end(), t) - times.begin());
-      double m = NAN;
+      double m = std::numeric_limits<double>::quiet_NaN();
       if (at < times.size() && times[at] == t) {
         m = values[at];
       } else if (at > 0 && at < times.size() && times[at] - times[at - 1] <= max_gap &&
