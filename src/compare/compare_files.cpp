@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -105,58 +106,55 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
   Run run;
   run.options = &options;
   run.result = &result;
-  Pending pending_observed;
-  Pending pending_model;
-  std::size_t observed_count = 0;
-  std::size_t model_count = 0;
-  bool observed_done = false;
-  bool model_done = false;
+  // One side of the reading in turns: its stations read, held, and
+  // compared once the other side has read their partners.
+  struct Side {
+    std::function<imeds::SeriesStatus(imeds::StationSeries&)> next;
+    const std::string* path = nullptr;
+    const std::string* problem = nullptr;
+    Pending pending;
+    std::size_t count = 0;
+    bool done = false;
+  };
+  Side sides[2];
+  sides[0].next = [&](imeds::StationSeries& out) { return imeds::next_station(observed, out); };
+  sides[0].path = &observed_path;
+  sides[0].problem = &observed.problem;
+  sides[1].next = [&](imeds::StationSeries& out) { return next_model_station(model, out); };
+  sides[1].path = &model_path;
+  sides[1].problem = &model.problem;
   Held station;
   Held partner;
-  while (!observed_done || !model_done) {
-    if (!observed_done) {
-      switch (imeds::next_station(observed, station.series)) {
+  while (!sides[0].done || !sides[1].done) {
+    for (int s = 0; s < 2; ++s) {
+      Side& side = sides[s];
+      Side& other = sides[1 - s];
+      if (side.done) continue;
+      switch (side.next(station.series)) {
         case imeds::SERIES_STATION:
-          station.order = observed_count++;
-          if (take_pending(pending_model, station.series.identifier, partner)) {
+          station.order = side.count++;
+          if (!take_pending(other.pending, station.series.identifier, partner)) {
+            side.pending[station.series.identifier].push_back(std::move(station));
+          } else if (s == 0) {
             compare_station(run, station, partner.series, std::nullopt);
           } else {
-            pending_observed[station.series.identifier].push_back(std::move(station));
-          }
-          break;
-        case imeds::SERIES_END:
-          observed_done = true;
-          break;
-        case imeds::SERIES_FAILED:
-          result.failed = true;
-          result.error = failure(observed_path, observed.problem);
-          return;
-      }
-    }
-    if (!model_done) {
-      switch (next_model_station(model, station.series)) {
-        case imeds::SERIES_STATION:
-          station.order = model_count++;
-          if (take_pending(pending_observed, station.series.identifier, partner)) {
             compare_station(run, partner, station.series, std::nullopt);
-          } else {
-            pending_model[station.series.identifier].push_back(std::move(station));
           }
           break;
         case imeds::SERIES_END:
-          model_done = true;
+          side.done = true;
           break;
         case imeds::SERIES_FAILED:
           result.failed = true;
-          result.error = failure(model_path, model.problem);
+          result.error = failure(*side.path, *side.problem);
           return;
       }
     }
   }
 
   result.label = observed.header.label;
-  std::vector<Held> rest_observed = leftovers(pending_observed);
-  std::vector<Held> rest_model = leftovers(pending_model);
+  std::vector<Held> rest_observed = leftovers(sides[0].pending);
+  std::vector<Held> rest_model = leftovers(sides[1].pending);
   std::vector<bool> observed_paired(rest_observed.size()), model_paired(rest_model.size());
   if (options.match_within_km) {
     std::vector<StationPlace> observed_places, model_places;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -98,6 +99,14 @@ std::string apply_options(const GivenOptions& given, compare::CompareOptions& op
 int fail_usage(const std::string& message) {
   std::cerr << "tolvane-compare: " << message << "\nTry 'tolvane-compare --help'.\n";
   return 2;
+}
+
+// Writes a report to the file at `path`; false when it cannot.
+bool write_file(const std::string& path, const std::function<void(std::ostream&)>& write) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) write(out);
+  out.close();
+  return static_cast<bool>(out);
 }
 
 bool every_station_passes(const std::vector<compare::Comparison>& comparisons) {
@@ -195,24 +204,18 @@ int main(int argc, char** argv) {
     status = 1;
   }
 
-  if (!config.csv.empty()) {
-    std::ofstream csv(config.csv, std::ios::binary | std::ios::trunc);
-    if (csv) compare::write_csv_report(csv, comparisons);
-    csv.close();
-    if (!csv) {
-      std::cerr << "tolvane-compare: " << config.csv << ": cannot write the table\n";
-      status = 2;
-    }
+  // The files first: they are written whatever becomes of standard output.
+  if (!config.csv.empty() && !write_file(config.csv, [&](std::ostream& out) {
+        compare::write_csv_report(out, comparisons);
+      })) {
+    std::cerr << "tolvane-compare: " << config.csv << ": cannot write the table\n";
+    status = 2;
   }
-  // The page first: it is written whatever becomes of standard output.
-  if (!config.html.empty()) {
-    std::ofstream page(config.html, std::ios::binary | std::ios::trunc);
-    if (page) compare::write_html_report(page, comparisons);
-    page.close();
-    if (!page) {
-      std::cerr << "tolvane-compare: " << config.html << ": cannot write the page\n";
-      status = 2;
-    }
+  if (!config.html.empty() && !write_file(config.html, [&](std::ostream& out) {
+        compare::write_html_report(out, comparisons);
+      })) {
+    std::cerr << "tolvane-compare: " << config.html << ": cannot write the page\n";
+    status = 2;
   }
   std::ios::sync_with_stdio(false);
   if (config.json) {
