@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "../files/platform.h"
 #include "compare.h"
 #include "model_source.h"
 #include "series_pairing.h"
@@ -38,8 +39,8 @@ void compare_station(Run& run, const Held& observed, imeds::StationSeries& model
   const Seconds max_gap =
       options.max_gap ? *options.max_gap : 2 * imeds::series_usual_step(model.times);
   sort_by_time(model);
-  const StationPairs paired = pair_series(observed.series, model, max_gap, options);
-  const Pairs& pairs = paired.pairs;
+  StationPairs paired = pair_series(observed.series, model, max_gap, options);
+  Pairs& pairs = paired.pairs;
 
   StationResult station;
   station.identifier = observed.series.identifier;
@@ -67,10 +68,10 @@ void compare_station(Run& run, const Held& observed, imeds::StationSeries& model
       station.chart.model.push_back(pairs.model[i]);
     }
   }
-  run.result->stations.push_back(std::move(station));
-
   run.all.observed.insert(run.all.observed.end(), pairs.observed.begin(), pairs.observed.end());
   run.all.model.insert(run.all.model.end(), pairs.model.begin(), pairs.model.end());
+  add_quantiles(station.statistics, pairs);  // last: it reorders the pairs' values
+  run.result->stations.push_back(std::move(station));
   run.all_observed += paired.n_observed;
 }
 
@@ -100,12 +101,14 @@ std::string failure(const std::string& path, const std::string& problem) {
 
 // The comparison of two opened sources.
 void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSource& model,
-                     const CompareOptions& options) {
+                     const CompareOptions& options, std::size_t reserve_pooled) {
   const std::string& observed_path = result.observed;
   const std::string& model_path = result.model;
   Run run;
   run.options = &options;
   run.result = &result;
+  run.all.observed.reserve(reserve_pooled);
+  run.all.model.reserve(reserve_pooled);
   // One side of the reading in turns: its stations read, held, and
   // compared once the other side has read their partners.
   struct Side {
@@ -189,6 +192,7 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
     }
     judge_skill(result.all, options.max_duration);
   }
+  add_quantiles(result.all, run.all);  // last: it reorders the pairs' values
 }
 
 Comparison named(const std::string& observed, const std::string& model,
@@ -205,6 +209,7 @@ Comparison named(const std::string& observed, const std::string& model,
 Comparison compare_files(const std::string& observed_path, const std::string& model_path,
                          const CompareOptions& options) {
   Comparison result = named(observed_path, model_path, options);
+  std::size_t reserve_pooled = 0;
   imeds::SeriesReader observed;
   if (!imeds::open_series_file(observed, observed_path)) {
     result.failed = true;
@@ -217,7 +222,14 @@ Comparison compare_files(const std::string& observed_path, const std::string& mo
     result.error = failure(model_path, model.problem);
     return result;
   }
-  compare_sources(result, observed, model, options);
+  // The pooled values grow to one a record at most; room for as many as the
+  // file could hold (a data line takes 14 bytes or more) spares copying them
+  // as they grow, and pages never written are never used.
+  struct stat info {};
+  if (platform_fstat(observed.source.fd, info) == 0 && info.st_size > 0) {
+    reserve_pooled = static_cast<std::size_t>(info.st_size) / 14;
+  }
+  compare_sources(result, observed, model, options, reserve_pooled);
   return result;
 }
 
@@ -229,7 +241,7 @@ Comparison compare_streams(const std::string& observed_name, const imeds::ReadSo
   imeds::open_series_bytes(observed, observed_bytes);
   ModelSource model;
   imeds::open_series_bytes(model.imeds, model_bytes);
-  compare_sources(result, observed, model, options);
+  compare_sources(result, observed, model, options, 0);
   return result;
 }
 

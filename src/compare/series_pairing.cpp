@@ -30,6 +30,11 @@ double interpolate(Seconds t0, double m0, Seconds t1, double m1, Seconds t) {
 StationPairs pair_series(const imeds::StationSeries& observed, const imeds::StationSeries& model,
                          Seconds max_gap, const CompareOptions& options) {
   StationPairs out;
+  const std::size_t most = observed.times.size();
+  out.pairs.observed.reserve(most);
+  out.pairs.model.reserve(most);
+  out.pairs.times.reserve(most);
+  out.pairs.follows_pair.reserve(most);
   const std::vector<Seconds>& times = model.times;
   const std::vector<double>& values = model.values;
   bool previous_paired = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "compensated_sum.h"
 
@@ -27,6 +29,52 @@ imeds::Seconds longest_run(const Pairs& pairs, imeds::Seconds usual_step, InRun 
   return longest;
 }
 
+// Sorts finite values by their bit patterns, a digit at a pass: made
+// unsigned and ordered like the numbers (negatives' bits all flipped,
+// positives' sign bit set), 11 bits a pass so that the counts stay in the
+// nearest cache; the passes cost a few reads and writes a value,
+// where comparison sorts of millions of values take many more.
+void sort_values(std::vector<double>& values) {
+  constexpr std::size_t SMALL = 4096;
+  if (values.size() < SMALL) {
+    std::sort(values.begin(), values.end());
+    return;
+  }
+  constexpr std::uint64_t SIGN = std::uint64_t{1} << 63;
+  // Left uninitialised: every element is written before it is read.
+  const std::unique_ptr<std::uint64_t[]> first(new std::uint64_t[values.size()]);
+  const std::unique_ptr<std::uint64_t[]> second(new std::uint64_t[values.size()]);
+  std::uint64_t* keys = first.get();
+  std::uint64_t* other = second.get();
+  const std::size_t n = values.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &values[i], sizeof bits);
+    keys[i] = (bits & SIGN) != 0 ? ~bits : bits | SIGN;
+  }
+  constexpr int DIGIT = 11;
+  constexpr std::uint64_t MASK = (std::uint64_t{1} << DIGIT) - 1;
+  std::vector<std::size_t> counts(std::size_t{1} << DIGIT);
+  for (int shift = 0; shift < 64; shift += DIGIT) {
+    std::fill(counts.begin(), counts.end(), 0);
+    for (std::size_t i = 0; i < n; ++i) ++counts[(keys[i] >> shift) & MASK];
+    if (counts[(keys[0] >> shift) & MASK] == n) continue;  // one digit: no change
+    std::size_t at = 0;
+    for (std::size_t& count : counts) {
+      const std::size_t here = count;
+      count = at;
+      at += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) other[counts[(keys[i] >> shift) & MASK]++] = keys[i];
+    std::swap(keys, other);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t key = keys[i];
+    const std::uint64_t bits = (key & SIGN) != 0 ? key & ~SIGN : ~key;
+    std::memcpy(&values[i], &bits, sizeof bits);
+  }
+}
+
 }  // namespace
 
 double quantile_probability(int k) { return static_cast<double>(k + 1) / 100.0; }
@@ -34,9 +82,9 @@ double quantile_probability(int k) { return static_cast<double>(k + 1) / 100.0; 
 std::vector<double> quantiles(std::vector<double>& values) {
   std::vector<double> out;
   if (values.empty()) return out;
-  std::sort(values.begin(), values.end());
-  out.reserve(QUANTILE_COUNT);
+  sort_values(values);
   const double last = as_double(values.size() - 1);
+  out.reserve(QUANTILE_COUNT);
   for (int k = 0; k < QUANTILE_COUNT; ++k) {
     const double h = last * quantile_probability(k);
     const double below = std::floor(h);
@@ -49,6 +97,11 @@ std::vector<double> quantiles(std::vector<double>& values) {
     }
   }
   return out;
+}
+
+void add_quantiles(Statistics& statistics, Pairs& pairs) {
+  statistics.quantiles_observed = quantiles(pairs.observed);
+  statistics.quantiles_model = quantiles(pairs.model);
 }
 
 Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed) {
@@ -105,10 +158,6 @@ Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed) {
   }
   if (agreement.value() > 0) s.d = 1 - sum_e2.value() / agreement.value();
 
-  std::vector<double> values = obs;
-  s.quantiles_observed = quantiles(values);
-  values = mod;
-  s.quantiles_model = quantiles(values);
   return s;
 }
 

@@ -42,12 +42,16 @@ struct Statistics {
   std::optional<bool> pass;
 };
 
-// Everything but the skill criteria.
+// Everything but the quantiles and the skill criteria.
 Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed);
 
 // Linear interpolation between order statistics at h = (n - 1) p, for each p
-// of quantile_probability; `values` is sorted here.
+// of quantile_probability; `values` are reordered here.
 std::vector<double> quantiles(std::vector<double>& values);
+
+// The quantiles of both sides; the pairs' values are reordered, so this
+// comes after everything else that needs them.
+void add_quantiles(Statistics& statistics, Pairs& pairs);
 
 // cf, pof and nof: the percentages of pairs with |e| <= X, e >= 2X, e <= -2X.
 void add_skill_counts(Statistics& statistics, const Pairs& pairs, double tolerance);

@@ -46,6 +46,9 @@ void start_station(SeriesReader& reader, const StationLine& line) {
   next.line = reader.source.line_number;
   next.times.clear();
   next.values.clear();
+  // Stations of one file are often alike in length.
+  next.times.reserve(reader.last_records);
+  next.values.reserve(reader.last_records);
   reader.has_next = true;
 }
 
@@ -114,6 +117,7 @@ SeriesStatus next_station(SeriesReader& reader, StationSeries& out) {
         break;
       case LINE_STATION:
         if (reader.has_next) {
+          reader.last_records = reader.next.times.size();
           std::swap(out, reader.next);
           start_station(reader, reader.body.station);
           return SERIES_STATION;
@@ -129,6 +133,7 @@ SeriesStatus next_station(SeriesReader& reader, StationSeries& out) {
   }
   if (!reader.has_next) return SERIES_END;
   reader.has_next = false;
+  reader.last_records = reader.next.times.size();
   std::swap(out, reader.next);
   return SERIES_STATION;
 }
