@@ -58,8 +58,9 @@ void check_header_line(FileCheck& check, std::string_view line) {
   report.time_zone = header.time_zone;
   report.datum = header.datum;
   check.quality = &quality_settings_for(check.options->quality, header.label);
-  for (const std::string& unusual : header.unusual) {
-    detail::add_finding(check, FINDING_HEADER_UNUSUAL, 1, [&] { return unusual; });
+  for (const imeds::HeaderNote& unusual : header.unusual) {
+    detail::add_finding(check, FINDING_HEADER_UNUSUAL, static_cast<std::uint64_t>(unusual.line),
+                        [&] { return unusual.text; });
   }
   if (!header.time_zone.empty() && !imeds::is_utc(header.time_zone)) {
     detail::add_finding(check, FINDING_TIME_ZONE_NOT_UTC, imeds::HEADER_LINE_COUNT, [&] {

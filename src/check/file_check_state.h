@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "../imeds/body_line.h"
@@ -52,7 +53,7 @@ struct FileCheck {
   // The last date converted to days, since it changes once a day at most.
   std::int64_t cached_year = 0, cached_month = 0, cached_day = 0, cached_days = 0;
   ValueHistory values;
-  std::vector<std::string> identifiers_seen;  // sorted, for repeats
+  std::unordered_set<std::string> identifiers_seen;  // for repeats
   imeds::BodyLine body;
   std::vector<std::string_view> words;
 };

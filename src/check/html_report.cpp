@@ -1,13 +1,19 @@
-// The page: one self-contained HTML file with the station tables, the
-// findings and one chart per station. Every text taken from the files is
-// escaped where it lands: as HTML text in the tables, and inside the chart
-// data, whose JSON has no '<', '>' or '&' left, so nothing can end its script.
+// The page: one self-contained HTML file with the files' headers, a station
+// index and map, the station tables, the findings and one chart per station.
+// Every text taken from the files is escaped where it lands: as HTML text in
+// the tables and the map, and inside the chart data, whose JSON has no '<',
+// '>' or '&' left, so nothing can end its script. The script and style that
+// draw the charts are src/check/page, embedded at build time.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../imeds/header_lines.h"
 #include "html_report.h"
 #include "json_document.h"
 #include "page_assets.h"
@@ -70,70 +76,61 @@ std::string script_json(const json& value) {
   return out;
 }
 
-const char* const PAGE_STYLE = R"(
-body { font: 14px/1.4 system-ui, sans-serif; margin: 1.5em; color: #222; }
-h1 { font-size: 1.4em; } h2 { font-size: 1.2em; margin-top: 1.6em; } h3 { font-size: 1em; }
-table { border-collapse: collapse; margin: 0.5em 0 1em; }
-th, td { padding: 2px 8px; border-bottom: 1px solid #ddd; text-align: right; white-space: pre; }
-th { background: #f3f3f3; } td.text, th.text { text-align: left; }
-.bad { color: #b00; font-weight: bold; } .good { color: #070; font-weight: bold; }
-.kind { font-family: monospace; } .chart { margin-bottom: 1.5em; }
-)";
+// A station of the page: the same station (by identifier, and by its rank
+// among stations of that identifier) in each file that was read.
+struct PageStation {
+  std::string identifier;
+  std::string anchor;  // id of its section: made here, never from the files
+  double latitude = 0;
+  double longitude = 0;
+  std::vector<std::pair<const FileReport*, const StationSummary*>> series;
+};
 
-// Draws one chart per entry of the chart data, the files' series on one time
-// axis; drag to zoom, double-click to zoom out.
-const char* const PAGE_SCRIPT = R"(
-(function () {
-  var data = JSON.parse(document.getElementById('chart-data').textContent);
-  var box = document.getElementById('charts');
-  var colours = ['#1f77b4', '#d62728', '#2ca02c', '#9467bd', '#ff7f0e', '#8c564b'];
-  var width = Math.max(480, Math.min(1200, (box.clientWidth || 960) - 20));
-  data.charts.forEach(function (chart) {
-    var div = document.createElement('div');
-    div.className = 'chart';
-    var title = document.createElement('h3');
-    title.textContent = chart.title;
-    div.appendChild(title);
-    box.appendChild(div);
-    var times = [];
-    chart.series.forEach(function (s) { for (var i = 0; i < s.t.length; i++) times.push(s.t[i]); });
-    times.sort(function (a, b) { return a - b; });
-    times = times.filter(function (t, i) { return i === 0 || t !== times[i - 1]; });
-    var at = new Map();
-    times.forEach(function (t, i) { at.set(t, i); });
-    var columns = [times];
-    var series = [{}];
-    chart.series.forEach(function (s, n) {
-      var values = new Array(times.length).fill(null);
-      for (var i = 0; i < s.t.length; i++) values[at.get(s.t[i])] = s.v[i];
-      columns.push(values);
-      series.push({ label: s.label, stroke: colours[n % colours.length], width: 1, spanGaps: true });
-    });
-    new uPlot({
-      width: width, height: 280, series: series,
-      scales: { x: { time: true } },
-      tzDate: function (ts) { return uPlot.tzDate(new Date(ts * 1e3), 'Etc/UTC'); },
-      cursor: { drag: { x: true, y: false } }
-    }, columns, div);
-  });
-  document.body.setAttribute('data-charts', String(data.charts.length));
-})();
-)";
+std::vector<PageStation> page_stations(const std::vector<FileReport>& reports) {
+  std::vector<PageStation> stations;
+  std::map<std::pair<std::string, std::size_t>, std::size_t> station_of;
+  for (const FileReport& report : reports) {
+    if (report.failed) continue;
+    std::map<std::string, std::size_t> seen;
+    for (const StationSummary& summary : report.stations) {
+      const auto key = std::make_pair(summary.identifier, seen[summary.identifier]++);
+      auto found = station_of.find(key);
+      if (found == station_of.end()) {
+        found = station_of.emplace(key, stations.size()).first;
+        PageStation station;
+        station.identifier = summary.identifier;
+        station.anchor = "station-" + std::to_string(stations.size() + 1);
+        station.latitude = summary.latitude;
+        station.longitude = summary.longitude;
+        stations.push_back(std::move(station));
+      }
+      stations[found->second].series.emplace_back(&report, &summary);
+    }
+  }
+  return stations;
+}
 
-void write_station_table(std::ostream& out, const FileReport& report) {
+std::string shown_identifier(const std::string& identifier) {
+  return identifier.empty() ? "(no identifier)" : identifier;
+}
+
+// Each station's identifier links to its section.
+void write_station_table(std::ostream& out, const FileReport& report,
+                         const std::map<const StationSummary*, std::string>& anchors) {
   out << "<h3>" << html(report.path);
   if (!report.title.empty()) out << " &mdash; " << html(report.title);
   out << "</h3>\n<table class=\"stations\">\n<tr><th class=\"text\">station</th><th>latitude</th>"
          "<th>longitude</th><th>records</th><th>first</th><th>last</th><th>step</th>"
          "<th>gaps</th><th>min</th><th>max</th><th>NaN</th><th>inf</th><th>***</th></tr>\n";
   for (const StationSummary& s : report.stations) {
-    out << "<tr><td class=\"text\">" << html(s.identifier) << "</td><td>" << number_text(s.latitude)
-        << "</td><td>" << number_text(s.longitude) << "</td><td>" << s.records << "</td><td>"
-        << (s.has_time ? imeds::time_text(s.first) : "-") << "</td><td>"
-        << (s.has_time ? imeds::time_text(s.last) : "-") << "</td><td>" << duration_text(s.step)
-        << "</td><td>" << s.gaps << "</td><td>" << (s.has_value ? number_text(s.min) : "-")
-        << "</td><td>" << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan
-        << "</td><td>" << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
+    out << "<tr><td class=\"text\"><a href=\"#" << anchors.at(&s) << "\">" << html(s.identifier)
+        << "</a></td><td>" << number_text(s.latitude) << "</td><td>" << number_text(s.longitude)
+        << "</td><td>" << s.records << "</td><td>" << (s.has_time ? imeds::time_text(s.first) : "-")
+        << "</td><td>" << (s.has_time ? imeds::time_text(s.last) : "-") << "</td><td>"
+        << duration_text(s.step) << "</td><td>" << s.gaps << "</td><td>"
+        << (s.has_value ? number_text(s.min) : "-") << "</td><td>"
+        << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan << "</td><td>"
+        << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
   }
   out << "</table>\n";
 }
@@ -179,67 +176,312 @@ void write_findings(std::ostream& out, const std::vector<FileReport>& reports) {
   out << "</table>\n";
 }
 
-// One chart per station: the same station (by identifier, and by its rank
-// among stations of that identifier) in each file gives one series.
-json chart_data(const std::vector<FileReport>& reports) {
-  json charts = json::array();
-  std::map<std::pair<std::string, std::size_t>, std::size_t> chart_of;
+// The name and the unit of a header's label: "hs (m)" gives "hs" and "m".
+std::pair<std::string, std::string> label_parts(const std::string& label) {
+  const std::size_t open = label.rfind('(');
+  if (open == std::string::npos || label.empty() || label.back() != ')') return {label, ""};
+  std::string name = label.substr(0, open);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return {name, label.substr(open + 1, label.size() - open - 2)};
+}
+
+void write_unread_files(std::ostream& out, const std::vector<FileReport>& reports) {
+  out << "<h2 id=\"unread\">Files not read</h2>\n<ul class=\"unread\">\n";
+  for (const FileReport& report : reports) {
+    if (!report.failed) continue;
+    out << "<li><span class=\"path\">" << html(report.path) << "</span>: " << html(report.error)
+        << "</li>\n";
+  }
+  out << "</ul>\n";
+}
+
+// What each file's header says: the variable, the site, the time zone and
+// the datum its times and values are given in.
+void write_file_table(std::ostream& out, const std::vector<FileReport>& reports) {
+  out << "<h2>Files</h2>\n<table id=\"files\">\n<tr><th class=\"text\">file</th>"
+         "<th class=\"text\">title</th><th class=\"text\">variable</th><th class=\"text\">site</th>"
+         "<th class=\"text\">time zone</th><th class=\"text\">datum</th><th>stations</th>"
+         "<th>data lines</th></tr>\n";
   for (const FileReport& report : reports) {
     if (report.failed) continue;
-    std::map<std::string, std::size_t> seen;
-    for (const StationSummary& station : report.stations) {
-      const auto key = std::make_pair(station.identifier, seen[station.identifier]++);
-      auto found = chart_of.find(key);
-      if (found == chart_of.end()) {
-        found = chart_of.emplace(key, charts.size()).first;
-        charts.push_back(
-            json{{"title", station.identifier.empty() ? "(no identifier)" : station.identifier},
-                 {"series", json::array()}});
-      }
-      json times = json::array();
-      json values = json::array();
-      for (const ChartPoint& point : station.chart.points) {
-        times.push_back(point.time);
-        values.push_back(point.value);
-      }
-      charts[found->second]["series"].push_back(
-          json{{"label", report.label.empty() ? report.path : report.label},
-               {"t", std::move(times)},
-               {"v", std::move(values)}});
+    out << "<tr><td class=\"text path\">" << html(report.path) << "</td><td class=\"text\">"
+        << html(report.title) << "</td><td class=\"text\">" << html(report.label)
+        << "</td><td class=\"text\">" << html(report.site) << "</td><td class=\"text\">"
+        << html(report.time_zone.empty() ? "(none given)" : report.time_zone)
+        << "</td><td class=\"text\">" << html(report.datum) << "</td><td>" << report.stations.size()
+        << "</td><td>" << report.data_lines << "</td></tr>\n";
+  }
+  out << "</table>\n";
+}
+
+void write_station_index(std::ostream& out, const std::vector<PageStation>& stations) {
+  out << "<nav id=\"station-index\">\n<ol>\n";
+  for (const PageStation& station : stations) {
+    std::uint64_t records = 0;
+    for (const auto& [report, summary] : station.series) records += summary->records;
+    out << "<li><a href=\"#" << station.anchor << "\">"
+        << html(shown_identifier(station.identifier)) << "</a> ("
+        << counted(records, "record", "records") << ")</li>\n";
+  }
+  out << "</ol>\n</nav>\n";
+}
+
+std::string pixel_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+// The stations as points at their longitude and latitude, on a plain plane
+// whose east-west scale is that of the middle latitude: no tiles, no network.
+void write_station_map(std::ostream& out, const std::vector<PageStation>& stations) {
+  std::vector<const PageStation*> placed;
+  for (const PageStation& station : stations) {
+    if (std::isfinite(station.latitude) && std::isfinite(station.longitude) &&
+        std::fabs(station.latitude) <= 90 && std::fabs(station.longitude) <= 360) {
+      placed.push_back(&station);
     }
   }
+  if (placed.empty()) {
+    out << "<p class=\"note\">No station has coordinates to place on a map.</p>\n";
+    return;
+  }
+  double west = placed.front()->longitude;
+  double east = west;
+  double south = placed.front()->latitude;
+  double north = south;
+  for (const PageStation* station : placed) {
+    west = std::min(west, station->longitude);
+    east = std::max(east, station->longitude);
+    south = std::min(south, station->latitude);
+    north = std::max(north, station->latitude);
+  }
+  // At least a tenth of a degree each way, so one station sits in the middle.
+  constexpr double LEAST_SPAN = 0.1;
+  const double middle_longitude = (west + east) / 2;
+  const double middle_latitude = (south + north) / 2;
+  const double squeeze = std::max(0.05, std::cos(middle_latitude * 3.14159265358979323846 / 180));
+  const double x_span = std::max(east - west, LEAST_SPAN) * squeeze;
+  const double y_span = std::max(north - south, LEAST_SPAN);
+  constexpr double WIDTH = 720;
+  constexpr double MARGIN = 30;
+  constexpr double LABEL_ROOM = 120;  // labels sit right of their point
+  const double inner_width = WIDTH - 2 * MARGIN - LABEL_ROOM;
+  const double height = std::clamp(inner_width * y_span / x_span, 120.0, 300.0) + 2 * MARGIN;
+  const double scale = std::min(inner_width / x_span, (height - 2 * MARGIN) / y_span);
+  const double x_middle = MARGIN + inner_width / 2;
+  const double y_middle = height / 2;
+
+  out << "<svg id=\"station-map\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << WIDTH
+      << "\" height=\"" << pixel_text(height) << "\" viewBox=\"0 0 " << WIDTH << ' '
+      << pixel_text(height) << "\" role=\"img\" aria-label=\"map of the stations\">\n";
+  // Names beside the points while they can be read; beyond, on pointing.
+  constexpr std::size_t MOST_NAMED = 100;
+  const bool labelled = placed.size() <= MOST_NAMED;
+  for (const PageStation* station : placed) {
+    const double x = x_middle + (station->longitude - middle_longitude) * squeeze * scale;
+    const double y = y_middle - (station->latitude - middle_latitude) * scale;
+    const std::string name = html(shown_identifier(station->identifier));
+    out << "<a href=\"#" << station->anchor << "\"><circle cx=\"" << pixel_text(x) << "\" cy=\""
+        << pixel_text(y) << "\" r=\"4\"><title>" << name << " (" << number_text(station->latitude)
+        << ", " << number_text(station->longitude) << ")</title></circle>";
+    if (labelled) {
+      out << "<text x=\"" << pixel_text(x + 7) << "\" y=\"" << pixel_text(y + 4) << "\">" << name
+          << "</text>";
+    }
+    out << "</a>\n";
+  }
+  out << "</svg>\n<p class=\"note\">Longitude " << number_text(west) << " to " << number_text(east)
+      << ", latitude " << number_text(south) << " to " << number_text(north)
+      << "; east-west distances as at latitude " << pixel_text(middle_latitude) << '.';
+  if (placed.size() < stations.size()) {
+    out << ' ' << counted(stations.size() - placed.size(), "station", "stations")
+        << " without usable coordinates left off.";
+  }
+  out << "</p>\n";
+}
+
+bool all_utc(const std::vector<FileReport>& reports) {
+  for (const FileReport& report : reports) {
+    if (!report.failed && !imeds::is_utc(report.time_zone)) return false;
+  }
+  return true;
+}
+
+// The words under the Charts heading: how to use them and what time they show.
+void write_chart_notes(std::ostream& out, const std::vector<FileReport>& reports) {
+  out << "<h2>Charts</h2>\n<p class=\"note\">Drag across a chart to zoom in, double-click to zoom "
+         "out. Long series show the lowest and highest value of each group of records. A gap "
+         "breaks the line; fill values, NaN and infinite values are left out and counted beside "
+         "the chart.</p>\n<p class=\"note\" id=\"time-zones\">";
+  if (all_utc(reports)) {
+    out << "Times are UTC, as every file's header says.";
+  } else {
+    out << "Times are drawn as written, on an axis read as UTC, but not every file's header "
+           "says UTC:";
+    const char* separator = " ";
+    for (const FileReport& report : reports) {
+      if (report.failed) continue;
+      out << separator << "<span class=\"path\">" << html(report.path) << "</span> "
+          << html(report.time_zone.empty() ? "gives no time zone" : "says " + report.time_zone);
+      separator = ", ";
+    }
+    out << '.';
+  }
+  out << "</p>\n";
+}
+
+// The legend of a series: its variable, its file and its datum, and its
+// time zone when not UTC.
+std::string legend_text(const FileReport& report) {
+  std::string legend = report.label.empty() ? "value" : report.label;
+  legend += " \xc2\xb7 " + report.path;
+  if (!report.datum.empty()) legend += " \xc2\xb7 " + report.datum;
+  if (!imeds::is_utc(report.time_zone)) {
+    legend += report.time_zone.empty() ? " \xc2\xb7 no time zone given"
+                                       : " \xc2\xb7 times " + report.time_zone;
+  }
+  return legend;
+}
+
+// One section per station: its chart's place, or why there is no chart, and
+// what was left out of it.
+void write_station_sections(std::ostream& out, const std::vector<PageStation>& stations) {
+  for (const PageStation& station : stations) {
+    std::uint64_t records = 0;
+    bool drawable = false;
+    for (const auto& [report, summary] : station.series) {
+      records += summary->records;
+      drawable = drawable || !summary->chart.points.empty();
+    }
+    out << "<section class=\"station\" id=\"" << station.anchor << "\">\n<h3>"
+        << html(shown_identifier(station.identifier)) << "</h3>\n<p class=\"note\">latitude "
+        << number_text(station.latitude) << ", longitude " << number_text(station.longitude)
+        << "</p>\n";
+    if (records == 0) {
+      out << "<p class=\"no-records\">no records</p>\n</section>\n";
+      continue;
+    }
+    // Per file its records, usual step and gaps, and what the chart leaves out.
+    for (const auto& [report, summary] : station.series) {
+      out << "<p class=\"note\"><span class=\"path\">" << html(report->path) << "</span>: ";
+      if (summary->records == 0) {
+        out << "no records</p>\n";
+        continue;
+      }
+      out << counted(summary->records, "record", "records");
+      if (summary->step > 0) out << ", step " << duration_text(summary->step);
+      if (summary->gaps > 0) out << ", " << counted(summary->gaps, "gap", "gaps");
+      if (summary->chart.left_out > 0) {
+        out << "; " << counted(summary->chart.left_out, "value", "values")
+            << " left out of the chart (fill values, NaN or infinite)";
+      }
+      out << "</p>\n";
+    }
+    if (!drawable) {
+      out << "<p class=\"no-records\">no values to draw</p>\n";
+    } else {
+      out << "<div class=\"chart\"></div>\n";
+    }
+    out << "</section>\n";
+  }
+}
+
+// The series of a station as the script draws them: a null value after each
+// time the line breaks, so that the gap is not spanned.
+json series_data(const FileReport& report, const StationSummary& summary) {
+  std::vector<Seconds> breaks = summary.chart.breaks;
+  std::sort(breaks.begin(), breaks.end());
+  json times = json::array();
+  json values = json::array();
+  std::size_t next_break = 0;
+  bool drawn = false;
+  Seconds previous = 0;
+  for (const ChartPoint& point : summary.chart.points) {
+    while (next_break < breaks.size() && breaks[next_break] < point.time) {
+      const Seconds after = breaks[next_break++];
+      if (drawn && previous <= after && after + 1 < point.time) {
+        times.push_back(after + 1);
+        values.push_back(nullptr);
+      }
+    }
+    times.push_back(point.time);
+    values.push_back(point.value);
+    drawn = true;
+    previous = point.time;
+  }
+  const auto [name, unit] = label_parts(report.label);
+  return json{{"legend", legend_text(report)},
+              {"name", name.empty() ? "value" : name},
+              {"unit", unit},
+              {"t", std::move(times)},
+              {"v", std::move(values)}};
+}
+
+json chart_data(const std::vector<PageStation>& stations) {
+  json charts = json::array();
+  for (const PageStation& station : stations) {
+    json series = json::array();
+    Seconds step = 0;
+    for (const auto& [report, summary] : station.series) {
+      if (summary->chart.points.empty()) continue;
+      series.push_back(series_data(*report, *summary));
+      step = std::max(step, summary->step);
+    }
+    if (series.empty()) continue;
+    charts.push_back(json{{"id", station.anchor}, {"step", step}, {"series", std::move(series)}});
+  }
   return json{{"charts", std::move(charts)}};
+}
+
+// "3 findings in 2 files, 1 file not read", as the text report says it.
+std::string summary_text(const std::vector<FileReport>& reports) {
+  const std::uint64_t total = total_findings(reports);
+  return (total == 0 ? std::string("no findings") : counted(total, "finding", "findings")) + " " +
+         files_read_text(reports);
 }
 
 }  // namespace
 
 void write_html_report(std::ostream& out, const std::vector<FileReport>& reports) {
-  std::size_t checked = 0;
-  for (const FileReport& report : reports) checked += report.failed ? 0 : 1;
   const std::uint64_t total = total_findings(reports);
+  const bool unread = std::any_of(reports.begin(), reports.end(),
+                                  [](const FileReport& report) { return report.failed; });
+  const std::vector<PageStation> stations = page_stations(reports);
+  const std::string summary = summary_text(reports);
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
          "script-src 'unsafe-inline'; style-src 'unsafe-inline'\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>tolvane-check: "
-      << total << (total == 1 ? " finding" : " findings") << "</title>\n<style>"
-      << detail::uplot_style() << PAGE_STYLE
-      << "</style>\n</head>\n<body>\n<h1>tolvane-check</h1>\n"
-      << "<p class=\"" << (total == 0 ? "good" : "bad") << "\">" << total
-      << (total == 1 ? " finding" : " findings") << " in " << checked
-      << (checked == 1 ? " file" : " files") << "</p>\n<h2>Stations</h2>\n";
+      << summary << "</title>\n<style>" << detail::uplot_style() << '\n'
+      << detail::page_style() << "</style>\n</head>\n<body>\n<h1>tolvane-check</h1>\n"
+      << "<p id=\"summary\" class=\"" << (total == 0 && !unread ? "good" : "bad") << "\">"
+      << summary << "</p>\n";
+  if (unread) write_unread_files(out, reports);
+  write_file_table(out, reports);
+  out << "<h2>Stations</h2>\n";
+  if (stations.empty()) {
+    out << "<p class=\"note\">No stations.</p>\n";
+  } else {
+    write_station_index(out, stations);
+    write_station_map(out, stations);
+  }
+  std::map<const StationSummary*, std::string> anchors;
+  for (const PageStation& station : stations) {
+    for (const auto& [file, kept] : station.series) anchors[kept] = station.anchor;
+  }
   for (const FileReport& report : reports) {
-    if (!report.failed) write_station_table(out, report);
+    if (!report.failed) write_station_table(out, report, anchors);
   }
   write_findings(out, reports);
-  out << "<h2>Charts</h2>\n<p>Drag across a chart to zoom in, double-click to zoom out. Times "
-         "are UTC; long series show the lowest and highest value of each group of records.</p>\n"
-         "<div id=\"charts\"></div>\n<script type=\"application/json\" id=\"chart-data\">"
-      << script_json(chart_data(reports)) << "</script>\n<script>\n/* uPlot "
-      << detail::uplot_version() << "\n"
+  write_chart_notes(out, reports);
+  write_station_sections(out, stations);
+  out << "<script type=\"application/json\" id=\"chart-data\">" << script_json(chart_data(stations))
+      << "</script>\n<script>\n/* uPlot " << detail::uplot_version() << "\n"
       << detail::uplot_licence() << "*/\n"
-      << detail::uplot_script() << "\n</script>\n<script>" << PAGE_SCRIPT
-      << "</script>\n</body>\n</html>\n";
+      << detail::uplot_script() << "\n</script>\n<script>\n"
+      << detail::page_script() << "</script>\n</body>\n</html>\n";
 }
 
 }  // namespace tolvane::check

@@ -20,7 +20,7 @@ json number_or_null(bool present, double value) {
 }
 
 json station_json(const StationSummary& s) {
-  return json{
+  json station = json{
       {"identifier", s.identifier},
       {"latitude", number_or_null(true, s.latitude)},
       {"longitude", number_or_null(true, s.longitude)},
@@ -34,11 +34,16 @@ json station_json(const StationSummary& s) {
       {"nan", s.nan},
       {"infinity", s.infinity},
       {"asterisks", s.asterisks},
-      {"fill_values", s.fill_values},
-      {"out_of_range", s.out_of_range},
-      {"spikes", s.spikes},
-      {"flat_lines", s.flat_lines},
   };
+  // Only where a quality test flagged a value, so that a clean file's
+  // stations read as they always have.
+  if (s.fill_values + s.out_of_range + s.spikes + s.flat_lines > 0) {
+    station["quality"] = json{{"fill_values", s.fill_values},
+                              {"out_of_range", s.out_of_range},
+                              {"spikes", s.spikes},
+                              {"flat_lines", s.flat_lines}};
+  }
+  return station;
 }
 
 }  // namespace
@@ -76,7 +81,9 @@ nlohmann::ordered_json detail::report_json(const std::vector<FileReport>& report
                          {"findings", std::move(findings)},
                          {"finding_counts", std::move(counts)}});
   }
-  return json{{"files", std::move(files)}, {"unread_files", std::move(unread)}};
+  json document = json{{"files", std::move(files)}};
+  if (!unread.empty()) document["unread_files"] = std::move(unread);
+  return document;
 }
 
 void write_json_report(std::ostream& out, const std::vector<FileReport>& reports) {

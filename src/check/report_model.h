@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../imeds/civil_time.h"
@@ -83,6 +84,12 @@ std::uint64_t total_findings(const std::vector<FileReport>& reports);
 
 // Shortest text that reads back as the same double ("30.3986", "-0", "NaN").
 std::string number_text(double value);
+
+// "1 finding", "2 files": a count and its noun.
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
+
+// "in 2 files, 1 file not read": the files a summary of findings speaks of.
+std::string files_read_text(const std::vector<FileReport>& reports);
 
 // A duration as people read it: "6 min", "20 h 12 min", "1 d 2 h", "45 s".
 std::string duration_text(Seconds seconds);

@@ -20,13 +20,9 @@ void check_identifier(FileCheck& check, const std::string& id, bool leading_blan
     add_finding(check, FINDING_IDENTIFIER_BLANK, check.line,
                 [&] { return "identifier " + quoted(id) + " holds a blank"; });
   }
-  std::vector<std::string>& seen = check.identifiers_seen;
-  const auto at = std::lower_bound(seen.begin(), seen.end(), id);
-  if (at != seen.end() && *at == id) {
+  if (!check.identifiers_seen.insert(id).second) {
     add_finding(check, FINDING_IDENTIFIER_REPEATED, check.line,
                 [&] { return "identifier " + quoted(id) + " names an earlier station too"; });
-  } else {
-    seen.insert(at, id);
   }
 }
 
@@ -66,10 +62,10 @@ void begin_station(FileCheck& check, const imeds::StationLine& station, std::str
   check_coordinates(check, station);
   if (check.last_was_record && station.words == 3 && station.integer_words) {
     add_finding(check, FINDING_SUSPECT_STATION, check.line, [&] {
-      return "station line of three whole numbers " +
-             quoted(identifier + " " + number_text(station.latitude) + " " +
-                    number_text(station.longitude)) +
-             " after data lines: a data line cut short reads the same";
+      const std::size_t first = line.find_first_not_of(" \t");
+      const std::size_t last = line.find_last_not_of(" \t");
+      return "station line " + quoted(line.substr(first, last - first + 1)) +
+             " of three whole numbers after data lines: a data line cut short reads the same";
     });
   }
 }

@@ -78,24 +78,21 @@ void write_file_table(std::ostream& out, const FileReport& report, const Colours
 void write_text_report(std::ostream& out, const std::vector<FileReport>& reports,
                        const TextStyle& style) {
   const Colours c = colours_for(style);
-  std::size_t checked = 0;
+  bool first = true;
   for (const FileReport& report : reports) {
     if (report.failed) continue;
-    if (checked++ > 0) out << '\n';
+    if (!first) out << '\n';
+    first = false;
     write_file_table(out, report, c);
   }
   const std::uint64_t total = total_findings(reports);
-  const std::size_t unread = reports.size() - checked;
-  const std::string files = " in " + std::to_string(checked) + (checked == 1 ? " file" : " files") +
-                            (unread == 0 ? std::string()
-                                         : ", " + std::to_string(unread) +
-                                               (unread == 1 ? " file" : " files") + " not read");
+  const std::string files = " " + files_read_text(reports);
   out << '\n';
   if (total == 0) {
     out << c.good << "no findings" << c.off << files << '\n';
     return;
   }
-  out << c.bad << total << (total == 1 ? " finding" : " findings") << c.off << files << '\n';
+  out << c.bad << counted(total, "finding", "findings") << c.off << files << '\n';
   for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
     const auto kind = static_cast<FindingKind>(k);
     std::uint64_t count = 0;

@@ -98,32 +98,29 @@ void add_measured(FileCheck& check, const imeds::Record& record, bool timed, Sec
 
 void check_record_value(FileCheck& check, const imeds::Record& record, bool timed, Seconds time) {
   StationSummary& station = check.station;
+  // A value that is not a measurement: counted, kept off the chart, and no
+  // neighbour in the tests.
+  auto not_measured = [&](std::uint64_t& count, FindingKind kind, const char* what) {
+    ++count;
+    ++station.chart.left_out;
+    break_history(check);
+    add_finding(check, kind, check.line,
+                [&] { return "value " + quoted(record.value_text) + what; });
+  };
   switch (record.shape) {
     case imeds::VALUE_FINITE:
       if (is_fill_value(*check.quality, record.value)) {
-        ++station.fill_values;
-        ++station.chart.left_out;
-        break_history(check);
-        add_finding(check, FINDING_FILL_VALUE, check.line,
-                    [&] { return "value " + quoted(record.value_text) + ", a fill value"; });
+        not_measured(station.fill_values, FINDING_FILL_VALUE, ", a fill value");
       } else {
         add_measured(check, record, timed, time);
       }
       break;
     case imeds::VALUE_NAN:
-      ++station.nan;
-      ++station.chart.left_out;
-      break_history(check);
-      add_finding(check, FINDING_NAN, check.line,
-                  [&] { return "value " + quoted(record.value_text); });
+      not_measured(station.nan, FINDING_NAN, "");
       break;
     case imeds::VALUE_PLUS_INFINITY:
     case imeds::VALUE_MINUS_INFINITY:
-      ++station.infinity;
-      ++station.chart.left_out;
-      break_history(check);
-      add_finding(check, FINDING_INFINITY, check.line,
-                  [&] { return "value " + quoted(record.value_text); });
+      not_measured(station.infinity, FINDING_INFINITY, "");
       break;
     case imeds::VALUE_ASTERISKS:
       break_history(check);

@@ -28,7 +28,7 @@ std::string upper(std::string_view text) {
 bool read_header_line(Header& header, int number, std::string_view line, std::string& problem) {
   if (number == 1 && line.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
     line.remove_prefix(BYTE_ORDER_MARK.size());
-    header.unusual.push_back("a UTF-8 byte-order mark before the first line");
+    header.unusual.push_back({1, "a UTF-8 byte-order mark before the first line"});
   }
   const std::string_view text = trim(line);
   std::vector<std::string_view> words;
@@ -37,8 +37,8 @@ bool read_header_line(Header& header, int number, std::string_view line, std::st
     if (!comment.empty() && comment[0] == '%') {
       comment = trim(comment.substr(1));
     } else {
-      header.unusual.push_back("header line " + std::to_string(number) +
-                               " does not begin with '%'");
+      header.unusual.push_back(
+          {number, "header line " + std::to_string(number) + " does not begin with '%'"});
     }
     if (number == 1) {
       header.title = std::string(comment);
@@ -63,9 +63,9 @@ bool read_header_line(Header& header, int number, std::string_view line, std::st
   if (words.size() > 1) header.time_zone = std::string(words[1]);
   if (words.size() > 2) header.datum = std::string(words[2]);
   if (words.size() != 3) {
-    header.unusual.push_back("the third header line has " + std::to_string(words.size()) +
-                             (words.size() == 1 ? " word" : " words") +
-                             "; readers take site, time zone and datum from three");
+    header.unusual.push_back({number, "the third header line has " + std::to_string(words.size()) +
+                                          (words.size() == 1 ? " word" : " words") +
+                                          "; readers take site, time zone and datum from three"});
   }
   return true;
 }

@@ -12,6 +12,15 @@ namespace tolvane::imeds {
 
 inline constexpr int HEADER_LINE_COUNT = 3;
 
+// Something unusual in a header line, and which line.
+struct HeaderNote {
+  int line = 0;
+  std::string text;
+  bool operator==(const HeaderNote& other) const {
+    return line == other.line && text == other.text;
+  }
+};
+
 struct Header {
   std::string title;  // first line without its '%'
   std::string label;  // words after the six time columns, e.g. "hs (m)"
@@ -21,7 +30,7 @@ struct Header {
   int site_indent = 0;  // blanks before the site, as the writer indents lines
   // What readers skip but a writer should not write: a byte-order mark, a
   // comment line without '%', a third line of fewer or more than three words.
-  std::vector<std::string> unusual;
+  std::vector<HeaderNote> unusual;
 };
 
 // Reads header line `number` (1 to 3). Returns false when the file cannot be

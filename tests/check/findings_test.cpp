@@ -63,6 +63,40 @@ const std::vector<FindingCase> FINDING_CASES = {
     {"data line before any station",
      records(1) + station_line("A") + records(1),
      {"unreadable-line@4"}},
+    {"a cut data line right after data lines reads as a station of three integers",
+     station_line("A") + records(2) + "2020 01 01\r\n" + records(1, 12),
+     {"suspect-station@7"}},
+    {"data lines of 6 and 8 fields, a fractional second: never stations",
+     station_line("A") + records(1) + "2015 07 01 00 06 1.5\r\n" +
+         "2015 07 01 00 06 00 1.5 2.5\r\n" + "2015 07 01 00 06 30.5 1.5\r\n",
+     {"unreadable-line@6", "unreadable-line@7", "unreadable-line@8"}},
+    {"a control byte in an identifier; the file is still read",
+     station_line("A\x1b") + records(1),
+     {"control-byte@4"}},
+    {"tabs in a station line and a data line",
+     "A\t30.0\t-81.0\r\n" + records(1) + "2024\t9\t26\t0\t6\t0\t1.5\r\n",
+     {"tab-separator@4", "tab-separator@6"}},
+    {"an identifier used twice",
+     station_line("A") + records(1) + station_line("A") + records(1, 6),
+     {"identifier-repeated@6"}},
+    {"a leading blank beyond the writer's indent",
+     station_line(" A") + records(1),
+     {"identifier-blank@4"}},
+    {"coordinates NaN and infinite",
+     " A   NaN   -81.0\r\n B +Infinity -Infinity\r\n" + records(1),
+     {"coordinate-not-finite@4", "empty-station@4", "coordinate-not-finite@5",
+      "coordinate-not-finite@5"}},
+    {"years pandas cannot hold",
+     station_line("A") + data_line(1600, 1, 1, 0, 0, 0, "1.0000") +
+         data_line(2263, 1, 1, 0, 0, 0, "1.0000"),
+     {"year-beyond-pandas@5", "year-beyond-pandas@6"}},
+    {"after a step back the next step counts from the latest time",
+     station_line("A") + records(3) + data_line(2024, 9, 26, 0, 0, 0, "1.0000") +
+         data_line(2024, 9, 26, 0, 18, 0, "1.0000"),
+     {"time-not-increasing@8"}},
+    {"a run of blank lines is one finding",
+     station_line("A") + records(1) + "\r\n \r\n\r\n" + records(1, 6) + "\r\n",
+     {"unreadable-line@6", "unreadable-line@10"}},
     {"clean: two stations, the widest values that leave a blank",
      station_line("A") + records(3) + station_line("B") +
          data_line(2024, 9, 26, 0, 0, 0, "-9999999.9999") +
@@ -125,6 +159,26 @@ TEST(CheckFindings, OtherWritersLayout) {
   EXPECT_EQ(finding_list(misread), (std::vector<std::string>{"identifier-blank@4", "infinity@5",
                                                              "time-not-increasing@6"}));
   EXPECT_EQ(misread.stations[0].identifier, "Fernandina Beach");
+}
+
+// What was seen is said in the finding, values quoted as written.
+TEST(CheckFindings, TextsOfTheNewKinds) {
+  const FileReport report = check_bytes(HEADER + station_line("A") + records(2) + "2020 01 01\r\n" +
+                                            "2015 07 01 00 06 1.5\r\n" + station_line(" B") +
+                                            data_line(1600, 1, 1, 0, 0, 0, "NaN") + "\r\n\r\n",
+                                        0, false, without_value_tests());
+  std::vector<std::string> texts;
+  for (const tolvane::check::Finding& finding : report.findings) texts.push_back(finding.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "station line '2020 01 01' of three whole numbers after data lines: a "
+                       "data line cut short reads the same",
+                       "station '2020' has no records",
+                       "6 fields, a data line needs 7: '2015 07 01 00 06 1.5'",
+                       "identifier ' B' begins with a blank",
+                       "year 1600",
+                       "value 'NaN'",
+                       "2 blank lines in a row",
+                   }));
 }
 
 // Only the first findings of a kind are kept; the counts stay exact.

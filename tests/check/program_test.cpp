@@ -135,6 +135,65 @@ TEST(CheckProgram, CleanConversion) {
   EXPECT_TRUE(doc["files"][0]["findings"].empty());
 }
 
+// Keeps the first `lines` lines of a file.
+void keep_lines(const std::filesystem::path& path, int lines) {
+  const std::string bytes = read_file(path);
+  std::size_t end = 0;
+  for (int i = 0; i < lines; ++i) end = bytes.find('\n', end) + 1;
+  write_file(path, bytes.substr(0, end));
+}
+
+// With the conversion's station list, a stopped conversion is told from a
+// complete one: stations and records missing, file by file. The list's data
+// files are found from the list's directory.
+TEST(CheckProgram, StationsOfTheList) {
+  TempDir dir;
+  convert_example(dir);
+  const ProgramRun complete =
+      run_bounded(check_binary(), {"--stations", "stations.txt"}, dir.path.string());
+  EXPECT_EQ(complete.status, 1) << complete.err;
+  EXPECT_NE(complete.out.find("\n9 findings in 3 files\n"), std::string::npos) << complete.out;
+
+  keep_lines(dir / "hs_NDTolvane_NAVD88.IMEDS", 244);      // JAX01 whole, then nothing
+  keep_lines(dir / "watlev_NDTolvane_NAVD88.IMEDS", 103);  // JAX01 with 99 records
+  std::filesystem::create_directory(dir.path / "elsewhere");
+  const ProgramRun stopped =
+      run_bounded(check_binary(),
+                  {"--json", "--stations", "../stations.txt", "../hs_NDTolvane_NAVD88.IMEDS",
+                   "../tp_NDTolvane_NAVD88.IMEDS", "../watlev_NDTolvane_NAVD88.IMEDS"},
+                  (dir / "elsewhere"));
+  EXPECT_EQ(stopped.status, 1) << stopped.err;
+  const nlohmann::json doc = nlohmann::json::parse(stopped.out);
+  EXPECT_EQ(doc["files"][0]["finding_counts"], nlohmann::json::parse(R"({"station-missing": 3})"));
+  EXPECT_EQ(doc["files"][1]["finding_counts"],
+            nlohmann::json::parse(R"({"identifier-blank": 2, "empty-station-last": 1})"));
+  EXPECT_EQ(doc["files"][2]["finding_counts"],
+            nlohmann::json::parse(R"({"station-missing": 3, "records-missing": 1})"));
+  const nlohmann::json& watlev = doc["files"][2]["findings"];
+  EXPECT_EQ(watlev[0]["text"], "station 'JAX01' has 99 records, its data file 240");
+  EXPECT_EQ(watlev[0]["line"], 4);
+  EXPECT_EQ(watlev[1]["text"], "station 'SAV 02' (number 2 of the list) is not in the file");
+  EXPECT_EQ(watlev[1]["line"], 103);
+}
+
+// A list whose conversion would stop is reported with the converter's own
+// message, and nothing is checked.
+TEST(CheckProgram, StationsOfAListThatCannotConvert) {
+  TempDir dir;
+  convert_example(dir);
+  write_file(dir / "short.txt",
+             "2\nheading\nA 30 -81 'data/jax01.dat'\nB 31 -80 'data/none.dat'\n");
+  const ProgramRun run =
+      run_bounded(check_binary(), {"--stations", "short.txt"}, dir.path.string());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "At line 51 of file tolvane (unit = 11, file = '')\n"
+            "tolvane runtime error: File 'data/none.dat' does not exist\n"
+            "tolvane-check: --stations short.txt: the conversion of this list stops where the "
+            "message above says, so no run of it completes\n");
+}
+
 struct BadInput {
   const char* name;
   std::string bytes;
@@ -186,12 +245,61 @@ TEST(CheckProgram, UnreadableFilesAmongGoodOnes) {
       << run.out;
   EXPECT_NE(run.out.find("\nno findings in 1 file, 2 files not read\n"), std::string::npos)
       << run.out;
+  const ProgramRun json =
+      run_bounded(check_binary(), {"--json", "missing.IMEDS", "good.IMEDS"}, dir.path.string());
+  EXPECT_EQ(nlohmann::json::parse(json.out)["unread_files"],
+            nlohmann::json::parse(R"([{"path": "missing.IMEDS",
+                                       "error": "cannot open: No such file or directory"}])"));
   // Without arguments and without the converter's files: the same message.
   const ProgramRun none = run_bounded(check_binary(), {}, (dir / "folder"));
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.err.find("tolvane-check: hs_NDTolvane_NAVD88.IMEDS: cannot open: No such file "
                           "or directory\n"),
             0u);
+}
+
+// The quality tests' settings from the command line and from a file, in the
+// JSON's station counts; wrong settings are wrong options.
+TEST(CheckProgram, QualitySettings) {
+  TempDir dir;
+  write_file(dir / "w.IMEDS", HEADER + station_line("A") + records(2) +
+                                  data_line(2024, 9, 26, 0, 12, 0, "-99999.0000") +
+                                  data_line(2024, 9, 26, 0, 18, 0, "16.0000"));
+  write_file(dir / "qc.json", R"({"watlev": {"range": [-20, 20]}})");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+      {{}, R"({"fill-value": 1, "out-of-range": 1})"},
+      {{"--qc", "qc.json"}, R"({"fill-value": 1})"},
+      // -99999 is measured now, out of range and far from its neighbour's mean
+      {{"--range", "-20:20", "--fill-values", "-9999,16"},
+       R"({"fill-value": 1, "out-of-range": 1, "spike": 1})"},
+  };
+  for (const auto& [options, counts] : runs) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--json", "w.IMEDS"});
+    const ProgramRun run = run_bounded(check_binary(), args, dir.path.string());
+    EXPECT_EQ(run.status, 1) << run.err;
+    const nlohmann::json doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["files"][0]["finding_counts"], nlohmann::json::parse(counts)) << options.size();
+    EXPECT_EQ(doc["files"][0]["stations"][0]["quality"]["fill_values"], 1);
+    EXPECT_FALSE(doc.contains("unread_files"));
+  }
+  write_file(dir / "bad.json", R"({"watlev": {"spike": 0}})");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
+      {{"--range", "5:1"}, "--range: '5:1' is not MIN:MAX with MIN <= MAX"},
+      {{"--fill-values", "1,x"}, "--fill-values: 'x' is not a number"},
+      {{"--spike", "-2"}, "--spike: must be positive"},
+      {{"--qc", "bad.json"},
+       "--qc bad.json: \"watlev\": \"spike\" must be a positive number, or null"},
+      {{"--qc", "none.json"}, "--qc none.json: cannot read the file"},
+  };
+  for (const auto& [options, message] : wrong) {
+    std::vector<std::string> args = options;
+    args.push_back("w.IMEDS");
+    const ProgramRun run = run_bounded(check_binary(), args, dir.path.string());
+    EXPECT_EQ(run.status, 2) << message;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tolvane-check: " + message + "\nTry 'tolvane-check --help'.\n");
+  }
 }
 
 TEST(CheckProgram, Options) {

@@ -1,3 +1,4 @@
+// The texts of a report's numbers, durations and counts, shared by the reports.
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +12,19 @@ std::string number_text(double value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
+}
+
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+}
+
+std::string files_read_text(const std::vector<FileReport>& reports) {
+  std::size_t read = 0;
+  for (const FileReport& report : reports) read += report.failed ? 0 : 1;
+  std::string text = "in " + counted(read, "file", "files");
+  if (read < reports.size())
+    text += ", " + counted(reports.size() - read, "file", "files") + " not read";
+  return text;
 }
 
 std::string duration_text(Seconds seconds) {
