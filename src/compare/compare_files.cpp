@@ -1,0 +1,261 @@
+// The comparison of two files: stations read from both in turns and each
+// compared as soon as its partner has been read, so that files listing their
+// stations in the same order need one station of each in memory.
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+
+#include "../files/platform.h"
+#include "compare.h"
+#include "model_source.h"
+#include "series_pairing.h"
+#include "station_details.h"
+#include "station_matching.h"
+
+namespace tolvane::compare {
+namespace {
+
+struct Held {
+  imeds::StationSeries series;
+  std::size_t order = 0;
+};
+using Pending = std::unordered_map<std::string, std::deque<Held>>;
+
+struct Run {
+  const CompareOptions* options = nullptr;
+  Comparison* result = nullptr;
+  Pairs all;  // values only
+  std::uint64_t all_observed = 0;
+  Seconds longest_positive = 0;
+  Seconds longest_negative = 0;
+};
+
+void compare_station(Run& run, const Held& observed, imeds::StationSeries& model,
+                     std::optional<double> km) {
+  const CompareOptions& options = *run.options;
+  const Seconds max_gap =
+      options.max_gap ? *options.max_gap : 2 * imeds::series_usual_step(model.times);
+  sort_by_time(model);
+  StationPairs paired = pair_series(observed.series, model, max_gap, options);
+  Pairs& pairs = paired.pairs;
+
+  StationResult station;
+  station.identifier = observed.series.identifier;
+  station.model_identifier = model.identifier;
+  station.distance_km = km;
+  station.latitude = observed.series.latitude;
+  station.longitude = observed.series.longitude;
+  station.order = observed.order;
+  station.statistics = pair_statistics(pairs, paired.n_observed);
+  if (options.tolerance) {
+    add_skill_counts(station.statistics, pairs, *options.tolerance);
+    add_skill_durations(station.statistics, pairs, *options.tolerance,
+                        imeds::series_usual_step(observed.series.times));
+    judge_skill(station.statistics, options.max_duration);
+    run.longest_positive = std::max(run.longest_positive, station.statistics.mdpo.value_or(0));
+    run.longest_negative = std::max(run.longest_negative, station.statistics.mdno.value_or(0));
+  }
+  station.peak = find_peak(pairs, model, options.peak_window);
+  station.monthly = monthly_rows(pairs);
+  if (options.keep_chart) {
+    const std::size_t every = (pairs.size() + CHART_POINTS - 1) / CHART_POINTS;
+    for (std::size_t i = 0; i < pairs.size(); i += every) {
+      station.chart.times.push_back(pairs.times[i]);
+      station.chart.observed.push_back(pairs.observed[i]);
+      station.chart.model.push_back(pairs.model[i]);
+    }
+  }
+  run.all.observed.insert(run.all.observed.end(), pairs.observed.begin(), pairs.observed.end());
+  run.all.model.insert(run.all.model.end(), pairs.model.begin(), pairs.model.end());
+  add_quantiles(station.statistics, pairs);  // last: it reorders the pairs' values
+  run.result->stations.push_back(std::move(station));
+  run.all_observed += paired.n_observed;
+}
+
+// Takes the first held station named `identifier`, if any.
+bool take_pending(Pending& pending, const std::string& identifier, Held& out) {
+  const auto found = pending.find(identifier);
+  if (found == pending.end()) return false;
+  out = std::move(found->second.front());
+  found->second.pop_front();
+  if (found->second.empty()) pending.erase(found);
+  return true;
+}
+
+// The stations still held, in file order.
+std::vector<Held> leftovers(Pending& pending) {
+  std::vector<Held> out;
+  for (auto& [identifier, held] : pending) {
+    for (Held& station : held) out.push_back(std::move(station));
+  }
+  std::sort(out.begin(), out.end(), [](const Held& a, const Held& b) { return a.order < b.order; });
+  return out;
+}
+
+std::string failure(const std::string& path, const std::string& problem) {
+  return path + ": " + problem;
+}
+
+// The comparison of two opened sources.
+void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSource& model,
+                     const CompareOptions& options, std::size_t reserve_pooled) {
+  const std::string& observed_path = result.observed;
+  const std::string& model_path = result.model;
+  Run run;
+  run.options = &options;
+  run.result = &result;
+  run.all.observed.reserve(reserve_pooled);
+  run.all.model.reserve(reserve_pooled);
+  // One side of the reading in turns: its stations read, held, and
+  // compared once the other side has read their partners.
+  struct Side {
+    std::function<imeds::SeriesStatus(imeds::StationSeries&)> next;
+    const std::string* path = nullptr;
+    const std::string* problem = nullptr;
+    Pending pending;
+    std::size_t count = 0;
+    bool done = false;
+  };
+  Side sides[2];
+  sides[0].next = [&](imeds::StationSeries& out) { return imeds::next_station(observed, out); };
+  sides[0].path = &observed_path;
+  sides[0].problem = &observed.problem;
+  sides[1].next = [&](imeds::StationSeries& out) { return next_model_station(model, out); };
+  sides[1].path = &model_path;
+  sides[1].problem = &model.problem;
+  Held station;
+  Held partner;
+  while (!sides[0].done || !sides[1].done) {
+    for (int s = 0; s < 2; ++s) {
+      Side& side = sides[s];
+      Side& other = sides[1 - s];
+      if (side.done) continue;
+      switch (side.next(station.series)) {
+        case imeds::SERIES_STATION:
+          station.order = side.count++;
+          if (!take_pending(other.pending, station.series.identifier, partner)) {
+            side.pending[station.series.identifier].push_back(std::move(station));
+          } else if (s == 0) {
+            compare_station(run, station, partner.series, std::nullopt);
+          } else {
+            compare_station(run, partner, station.series, std::nullopt);
+          }
+          break;
+        case imeds::SERIES_END:
+          side.done = true;
+          break;
+        case imeds::SERIES_FAILED:
+          result.failed = true;
+          result.error = failure(*side.path, *side.problem);
+          return;
+      }
+    }
+  }
+
+  result.label = observed.header.label;
+  std::vector<Held> rest_observed = leftovers(sides[0].pending);
+  std::vector<Held> rest_model = leftovers(sides[1].pending);
+  std::vector<bool> observed_paired(rest_observed.size()), model_paired(rest_model.size());
+  if (options.match_within_km) {
+    std::vector<StationPlace> observed_places, model_places;
+    for (const Held& held : rest_observed) {
+      observed_places.push_back(StationPlace{held.series.latitude, held.series.longitude});
+    }
+    for (const Held& held : rest_model) {
+      model_places.push_back(StationPlace{held.series.latitude, held.series.longitude});
+    }
+    for (const DistanceMatch& match :
+         match_by_distance(observed_places, model_places, *options.match_within_km)) {
+      compare_station(run, rest_observed[match.observed], rest_model[match.model].series, match.km);
+      observed_paired[match.observed] = true;
+      model_paired[match.model] = true;
+    }
+  }
+  for (std::size_t i = 0; i < rest_observed.size(); ++i) {
+    if (!observed_paired[i]) result.unpaired_observed.push_back(rest_observed[i].series.identifier);
+  }
+  for (std::size_t i = 0; i < rest_model.size(); ++i) {
+    if (!model_paired[i]) result.unpaired_model.push_back(rest_model[i].series.identifier);
+  }
+  std::sort(result.stations.begin(), result.stations.end(),
+            [](const StationResult& a, const StationResult& b) { return a.order < b.order; });
+
+  result.all = pair_statistics(run.all, run.all_observed);
+  if (options.tolerance) {
+    add_skill_counts(result.all, run.all, *options.tolerance);
+    if (result.all.n > 0) {
+      result.all.mdpo = run.longest_positive;
+      result.all.mdno = run.longest_negative;
+    }
+    judge_skill(result.all, options.max_duration);
+  }
+  add_quantiles(result.all, run.all);  // last: it reorders the pairs' values
+}
+
+Comparison named(const std::string& observed, const std::string& model,
+                 const CompareOptions& options) {
+  Comparison result;
+  result.observed = observed;
+  result.model = model;
+  result.tolerance = options.tolerance;
+  return result;
+}
+
+}  // namespace
+
+Comparison compare_files(const std::string& observed_path, const std::string& model_path,
+                         const CompareOptions& options) {
+  Comparison result = named(observed_path, model_path, options);
+  std::size_t reserve_pooled = 0;
+  imeds::SeriesReader observed;
+  if (!imeds::open_series_file(observed, observed_path)) {
+    result.failed = true;
+    result.error = failure(observed_path, observed.problem);
+    return result;
+  }
+  ModelSource model;
+  if (!open_model_source(model, model_path)) {
+    result.failed = true;
+    result.error = failure(model_path, model.problem);
+    return result;
+  }
+  // The pooled values grow to one a record at most; room for as many as the
+  // file could hold (a data line takes 14 bytes or more) spares copying them
+  // as they grow, and pages never written are never used.
+  struct stat info {};
+  if (platform_fstat(observed.source.fd, info) == 0 && info.st_size > 0) {
+    reserve_pooled = static_cast<std::size_t>(info.st_size) / 14;
+  }
+  compare_sources(result, observed, model, options, reserve_pooled);
+  return result;
+}
+
+Comparison compare_streams(const std::string& observed_name, const imeds::ReadSome& observed_bytes,
+                           const std::string& model_name, const imeds::ReadSome& model_bytes,
+                           const CompareOptions& options) {
+  Comparison result = named(observed_name, model_name, options);
+  imeds::SeriesReader observed;
+  imeds::open_series_bytes(observed, observed_bytes);
+  ModelSource model;
+  imeds::open_series_bytes(model.imeds, model_bytes);
+  compare_sources(result, observed, model, options, 0);
+  return result;
+}
+
+bool read_time_text(const std::string& text, Seconds& time) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  int used = 0;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                  &second, &used) != 6 ||
+      used != 19 || !imeds::valid_time(year, month, day, hour, minute, second)) {
+    return false;
+  }
+  time = imeds::days_since_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  return true;
+}
+
+}  // namespace tolvane::compare

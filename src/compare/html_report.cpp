@@ -1,0 +1,146 @@
+#include "html_report.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "check/page_assets.h"
+#include "page_assets.h"
+#include "page_text.h"
+#include "station_map.h"
+#include "taylor_diagram.h"
+
+namespace tolvane::compare {
+namespace {
+
+using json = nlohmann::ordered_json;
+using detail::escaped;
+
+// JSON safe inside a script element: '<', '>' and '&' appear only within
+// strings, where their \u forms mean the same.
+std::string script_json(const json& value) {
+  const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '<' || c == '>' || c == '&') {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+json or_null(const std::optional<double>& value) { return value ? json(*value) : json(nullptr); }
+
+json chart_data(const std::vector<Comparison>& comparisons) {
+  json list = json::array();
+  for (const Comparison& c : comparisons) {
+    if (c.failed) continue;
+    json stations = json::array();
+    for (const StationResult& s : c.stations) {
+      stations.push_back(json{{"id", s.identifier},
+                              {"tolerance", or_null(c.tolerance)},
+                              {"t", s.chart.times},
+                              {"o", s.chart.observed},
+                              {"m", s.chart.model},
+                              {"slope", or_null(s.statistics.slope)},
+                              {"intercept", or_null(s.statistics.intercept)},
+                              {"qo", s.statistics.quantiles_observed},
+                              {"qm", s.statistics.quantiles_model}});
+    }
+    list.push_back(json{{"unit", c.label}, {"stations", std::move(stations)}});
+  }
+  return list;
+}
+
+std::string cell(const std::optional<double>& value, int decimals) {
+  if (!value) return "<td>-</td>";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, *value);
+  return std::string("<td>") + text + "</td>";
+}
+
+std::string hours_cell(const std::optional<Seconds>& seconds) {
+  if (!seconds) return "<td>-</td>";
+  return cell(static_cast<double>(*seconds) / 3600.0, 1);
+}
+
+std::string verdict_cell(const std::optional<bool>& pass) {
+  if (!pass) return "<td>-</td>";
+  return *pass ? "<td class=\"pass\">pass</td>" : "<td class=\"fail\">FAIL</td>";
+}
+
+void write_row(std::ostream& out, const std::string& number, const std::string& name,
+               const Statistics& s) {
+  out << "<tr><td>" << number << "</td><td class=\"text\">" << escaped(name) << "</td><td>" << s.n
+      << "</td>" << cell(s.bias, 4) << cell(s.rmse, 4) << cell(s.crmse, 4) << cell(s.r, 4)
+      << cell(s.si, 4) << cell(s.d, 4) << cell(s.cf, 1) << cell(s.pof, 1) << cell(s.nof, 1)
+      << hours_cell(s.mdpo) << hours_cell(s.mdno) << verdict_cell(s.pass) << "</tr>\n";
+}
+
+void write_names(std::ostream& out, const char* what, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  out << "<p>" << what << ":";
+  for (const std::string& name : names) out << " <code>" << escaped(name) << "</code>";
+  out << "</p>\n";
+}
+
+void write_comparison(std::ostream& out, const Comparison& c, std::size_t index) {
+  out << "<section class=\"comparison\">\n<h2>" << escaped(c.model) << " against "
+      << escaped(c.observed) << "</h2>\n<p>" << escaped(c.label);
+  if (c.tolerance) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", *c.tolerance);
+    out << "; tolerance X = " << text << " (pass: cf &ge; 90 %, pof and nof &le; 1 %)";
+  } else {
+    out << "; no tolerance given: no skill criteria";
+  }
+  out << ". Times are UTC.</p>\n<table class=\"summary\">\n<tr><th>#</th><th "
+         "class=\"text\">station</th><th>n</th><th>bias</th><th>rmse</th><th>crmse</th>"
+         "<th>r</th><th>si</th><th>d</th><th>cf %</th><th>pof %</th><th>nof %</th>"
+         "<th>mdpo h</th><th>mdno h</th><th>pass</th></tr>\n";
+  for (std::size_t i = 0; i < c.stations.size(); ++i) {
+    write_row(out, std::to_string(i + 1), c.stations[i].identifier, c.stations[i].statistics);
+  }
+  write_row(out, "", "all", c.all);
+  out << "</table>\n";
+  write_names(out, "Observed stations without a model partner", c.unpaired_observed);
+  write_names(out, "Model stations without an observed partner", c.unpaired_model);
+  out << "<div class=\"figures\">\n<figure><figcaption>Stations, coloured by RMSE (green "
+         "lowest, red highest)</figcaption>\n"
+      << station_map_svg(c.stations)
+      << "</figure>\n<figure><figcaption>Taylor diagram (stations numbered as in the "
+         "table)</figcaption>\n"
+      << taylor_svg(c.stations) << "</figure>\n</div>\n<div class=\"stations\" id=\"stations-"
+      << index << "\"></div>\n</section>\n";
+}
+
+}  // namespace
+
+void write_html_report(std::ostream& out, const std::vector<Comparison>& comparisons) {
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+         "script-src 'unsafe-inline'; style-src 'unsafe-inline'\">\n"
+         "<title>tolvane-compare</title>\n<style>\n"
+      << check::detail::uplot_style() << '\n'
+      << detail::page_style() << "</style>\n</head>\n<body>\n<h1>Model against observations</h1>\n";
+  std::size_t index = 0;
+  for (const Comparison& c : comparisons) {
+    if (c.failed) {
+      out << "<p class=\"fail\">Not compared: " << escaped(c.error) << "</p>\n";
+      continue;
+    }
+    write_comparison(out, c, index++);
+  }
+  out << "<script type=\"application/json\" id=\"chart-data\">"
+      << script_json(chart_data(comparisons)) << "</script>\n<script>\n/* uPlot "
+      << check::detail::uplot_version() << "\n"
+      << check::detail::uplot_licence() << "*/\n"
+      << check::detail::uplot_script() << "\n</script>\n<script>\n"
+      << detail::page_script() << "</script>\n</body>\n</html>\n";
+}
+
+}  // namespace tolvane::compare

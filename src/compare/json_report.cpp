@@ -1,0 +1,128 @@
+// Numbers that cannot be computed are null; texts from the files are JSON
+// strings, bytes that are not UTF-8 becoming U+FFFD.
+#include "json_report.h"
+
+#include <cmath>
+
+namespace tolvane::compare {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+template <typename T>
+json or_null(const std::optional<T>& value) {
+  if (!value) return nullptr;
+  return *value;
+}
+
+json finite_or_null(double value) { return std::isfinite(value) ? json(value) : json(nullptr); }
+
+json numbers(const std::vector<double>& values) {
+  if (values.empty()) return nullptr;
+  json out = json::array();
+  for (const double v : values) out.push_back(v);
+  return out;
+}
+
+// The statistics shared by a station and "all", in the document's order.
+void add_statistics(json& out, const Statistics& s) {
+  out["n"] = s.n;
+  out["n_observed"] = s.n_observed;
+  out["coverage"] = or_null(s.coverage);
+  out["mean_obs"] = or_null(s.mean_obs);
+  out["mean_model"] = or_null(s.mean_model);
+  out["bias"] = or_null(s.bias);
+  out["mae"] = or_null(s.mae);
+  out["rmse"] = or_null(s.rmse);
+  out["crmse"] = or_null(s.crmse);
+  out["std_obs"] = or_null(s.std_obs);
+  out["std_model"] = or_null(s.std_model);
+  out["r"] = or_null(s.r);
+  out["si"] = or_null(s.si);
+  out["nse"] = or_null(s.nse);
+  out["d"] = or_null(s.d);
+  out["slope"] = or_null(s.slope);
+  out["intercept"] = or_null(s.intercept);
+}
+
+void add_skill(json& out, const Statistics& s) {
+  out["cf"] = or_null(s.cf);
+  out["pof"] = or_null(s.pof);
+  out["nof"] = or_null(s.nof);
+  out["mdpo"] = or_null(s.mdpo);
+  out["mdno"] = or_null(s.mdno);
+  out["pass"] = or_null(s.pass);
+}
+
+json quantiles_json(const Statistics& s) {
+  json p = json::array();
+  for (int k = 0; k < QUANTILE_COUNT; ++k) p.push_back(quantile_probability(k));
+  return json{{"p", std::move(p)},
+              {"observed", numbers(s.quantiles_observed)},
+              {"model", numbers(s.quantiles_model)}};
+}
+
+json peak_json(const std::optional<Peak>& peak) {
+  if (!peak) {
+    return json{{"observed", nullptr},   {"observed_time", nullptr}, {"model", nullptr},
+                {"model_time", nullptr}, {"error", nullptr},         {"time_error", nullptr}};
+  }
+  const bool model = peak->has_model;
+  return json{
+      {"observed", peak->observed},
+      {"observed_time", imeds::time_text(peak->observed_time)},
+      {"model", model ? json(peak->model) : json(nullptr)},
+      {"model_time", model ? json(imeds::time_text(peak->model_time)) : json(nullptr)},
+      {"error", model ? json(peak->model - peak->observed) : json(nullptr)},
+      {"time_error", model ? json(peak->model_time - peak->observed_time) : json(nullptr)},
+  };
+}
+
+json station_json(const StationResult& station) {
+  json out = json::object();
+  out["identifier"] = station.identifier;
+  out["model_identifier"] = station.model_identifier;
+  out["distance_km"] = or_null(station.distance_km);
+  out["latitude"] = finite_or_null(station.latitude);
+  out["longitude"] = finite_or_null(station.longitude);
+  add_statistics(out, station.statistics);
+  out["peak"] = peak_json(station.peak);
+  add_skill(out, station.statistics);
+  out["quantiles"] = quantiles_json(station.statistics);
+  json monthly = json::array();
+  for (const MonthRow& row : station.monthly) {
+    monthly.push_back(
+        json{{"month", row.month}, {"n", row.n}, {"bias", row.bias}, {"rmse", row.rmse}});
+  }
+  out["monthly"] = std::move(monthly);
+  return out;
+}
+
+}  // namespace
+
+nlohmann::ordered_json comparisons_json(const std::vector<Comparison>& comparisons) {
+  json list = json::array();
+  for (const Comparison& c : comparisons) {
+    if (c.failed) continue;
+    json stations = json::array();
+    for (const StationResult& station : c.stations) stations.push_back(station_json(station));
+    json all = json::object();
+    add_statistics(all, c.all);
+    add_skill(all, c.all);
+    all["quantiles"] = quantiles_json(c.all);
+    list.push_back(json{{"observed", c.observed},
+                        {"model", c.model},
+                        {"tolerance", or_null(c.tolerance)},
+                        {"stations", std::move(stations)},
+                        {"all", std::move(all)},
+                        {"unpaired_observed", c.unpaired_observed},
+                        {"unpaired_model", c.unpaired_model}});
+  }
+  return json{{"comparisons", std::move(list)}};
+}
+
+void write_json_report(std::ostream& out, const std::vector<Comparison>& comparisons) {
+  out << comparisons_json(comparisons).dump(1, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace tolvane::compare

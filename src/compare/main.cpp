@@ -1,0 +1,234 @@
+// tolvane-compare: options into a configuration, the comparisons, the
+// reports and the exit status.
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "../files/platform.h"
+#include "compare.h"
+#include "csv_report.h"
+#include "html_report.h"
+#include "json_report.h"
+#include "text_report.h"
+
+namespace {
+
+using namespace tolvane;
+
+struct ProgramConfig {
+  std::vector<std::string> files;  // observed, model, observed, model...
+  bool json = false;
+  std::string csv;
+  std::string html;
+  bool require_pass = false;
+  compare::CompareOptions options;
+};
+
+// What the command line gives before it is checked.
+struct GivenOptions {
+  std::optional<double> match_within;
+  std::optional<double> max_gap;
+  std::string start;
+  std::string end;
+  double peak_window = 12;
+  std::optional<double> tolerance;
+  double max_duration = 24;
+};
+
+bool colour_wanted() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  return platform_isatty(1) && (no_colour == nullptr || no_colour[0] == '\0');
+}
+
+compare::Seconds hours_to_seconds(double hours) {
+  return static_cast<compare::Seconds>(std::llround(hours * 3600));
+}
+
+// Longer than any span of years 1 to 9999, so that sums of times stay exact.
+constexpr double LONGEST_SECONDS = 4e11;
+
+std::string apply_options(const GivenOptions& given, compare::CompareOptions& options) {
+  if (given.match_within) {
+    if (!(*given.match_within > 0) || !std::isfinite(*given.match_within)) {
+      return "--match-within: must be a positive number of kilometres";
+    }
+    options.match_within_km = *given.match_within;
+  }
+  if (given.max_gap) {
+    const double gap = *given.max_gap;
+    if (!(gap >= 0) || gap > LONGEST_SECONDS || gap != std::floor(gap)) {
+      return "--max-gap: must be a whole number of seconds, 0 or more";
+    }
+    options.max_gap = static_cast<compare::Seconds>(gap);
+  }
+  for (const auto& [text, name, out] : {std::tuple{&given.start, "--start", &options.start},
+                                        std::tuple{&given.end, "--end", &options.end}}) {
+    if (text->empty()) continue;
+    compare::Seconds time = 0;
+    if (!compare::read_time_text(*text, time)) {
+      return std::string(name) + ": '" + *text + "' is not a time YYYY-MM-DDTHH:MM:SS";
+    }
+    *out = time;
+  }
+  if (options.start && options.end && *options.start > *options.end) {
+    return "--start: after --end";
+  }
+  if (!(given.peak_window >= 0) || given.peak_window * 3600 > LONGEST_SECONDS) {
+    return "--peak-window: must be a number of hours, 0 or more";
+  }
+  options.peak_window = hours_to_seconds(given.peak_window);
+  if (given.tolerance) {
+    if (!(*given.tolerance > 0) || !std::isfinite(*given.tolerance)) {
+      return "--tolerance: must be a positive number";
+    }
+    options.tolerance = *given.tolerance;
+  }
+  if (!(given.max_duration >= 0) || given.max_duration * 3600 > LONGEST_SECONDS) {
+    return "--max-duration: must be a number of hours, 0 or more";
+  }
+  options.max_duration = hours_to_seconds(given.max_duration);
+  return {};
+}
+
+int fail_usage(const std::string& message) {
+  std::cerr << "tolvane-compare: " << message << "\nTry 'tolvane-compare --help'.\n";
+  return 2;
+}
+
+// Writes a report to the file at `path`; false when it cannot.
+bool write_file(const std::string& path, const std::function<void(std::ostream&)>& write) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) write(out);
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool every_station_passes(const std::vector<compare::Comparison>& comparisons) {
+  for (const compare::Comparison& c : comparisons) {
+    for (const compare::StationResult& station : c.stations) {
+      if (!station.statistics.pass.value_or(false)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGPIPE, SIG_IGN);
+  CLI::App app{
+      "Compares a model's series with the observed ones, station by station: error "
+      "statistics, skill criteria, peaks and monthly rows.\n"
+      "Exit status: 0 compared, 1 a station fails the criteria (with --require-pass), "
+      "2 a file that cannot be read or is not IMEDS, no station paired, or wrong options.",
+      "tolvane-compare"};
+  app.set_version_flag("--version", std::string("tolvane-compare ") + TOLVANE_VERSION,
+                       "Print the version and exit");
+  ProgramConfig config;
+  GivenOptions given;
+  app.add_option("OBSERVED MODEL", config.files,
+                 "Pairs of files: the observed series (IMEDS) and the model's (IMEDS or a "
+                 "station time-series NetCDF file)")
+      ->required();
+  app.add_flag("--json", config.json,
+               "Write one JSON document on standard output instead of the text");
+  app.add_option("--csv", config.csv, "Also write one row per station and per comparison to FILE")
+      ->type_name("FILE");
+  app.add_option("--html", config.html,
+                 "Also write a self-contained page with the table, a map, a Taylor diagram and "
+                 "four charts per station to PAGE")
+      ->type_name("PAGE");
+  app.add_option("--match-within", given.match_within,
+                 "Pair stations left unpaired by identifier with the nearest one within KM")
+      ->type_name("KM");
+  app.add_option("--max-gap", given.max_gap,
+                 "Interpolate between model records at most this far apart (default: twice the "
+                 "model station's usual step)")
+      ->type_name("SECONDS");
+  app.add_option("--start", given.start, "Leave out observations before this time (UTC)")
+      ->type_name("YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--end", given.end, "Leave out observations after this time (UTC)")
+      ->type_name("YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--peak-window", given.peak_window,
+                 "Look for the model's peak this far either side of the observed one (default 12)")
+      ->type_name("HOURS");
+  app.add_option("--tolerance", given.tolerance,
+                 "X of the skill criteria, in the files' unit: central frequency within X, "
+                 "outliers beyond 2X")
+      ->type_name("X");
+  app.add_option("--max-duration", given.max_duration,
+                 "The longest run of outliers that passes (default 24)")
+      ->type_name("HOURS");
+  app.add_flag("--require-pass", config.require_pass,
+               "Exit with status 1 when a station fails the criteria or no tolerance is given");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return fail_usage(e.what());
+  }
+  if (config.files.size() % 2 != 0) {
+    return fail_usage("files come in pairs, OBSERVED MODEL; " + config.files.back() +
+                      " has no partner");
+  }
+  if (const std::string problem = apply_options(given, config.options); !problem.empty()) {
+    return fail_usage(problem);
+  }
+
+  config.options.keep_chart = !config.html.empty();
+  std::vector<compare::Comparison> comparisons;
+  int status = 0;
+  for (std::size_t i = 0; i < config.files.size(); i += 2) {
+    comparisons.push_back(
+        compare::compare_files(config.files[i], config.files[i + 1], config.options));
+    const compare::Comparison& c = comparisons.back();
+    if (c.failed) {
+      std::cerr << "tolvane-compare: " << c.error << '\n';
+      status = 2;
+    } else if (c.stations.empty()) {
+      std::cerr << "tolvane-compare: " << c.observed << ", " << c.model
+                << ": no station paired (identifiers differ"
+                << (config.options.match_within_km ? " and none is near enough" : "") << ")\n";
+      status = 2;
+    }
+  }
+  if (status == 0 && config.require_pass &&
+      (!config.options.tolerance || !every_station_passes(comparisons))) {
+    status = 1;
+  }
+
+  // The files first: they are written whatever becomes of standard output.
+  if (!config.csv.empty() && !write_file(config.csv, [&](std::ostream& out) {
+        compare::write_csv_report(out, comparisons);
+      })) {
+    std::cerr << "tolvane-compare: " << config.csv << ": cannot write the table\n";
+    status = 2;
+  }
+  if (!config.html.empty() && !write_file(config.html, [&](std::ostream& out) {
+        compare::write_html_report(out, comparisons);
+      })) {
+    std::cerr << "tolvane-compare: " << config.html << ": cannot write the page\n";
+    status = 2;
+  }
+  std::ios::sync_with_stdio(false);
+  if (config.json) {
+    compare::write_json_report(std::cout, comparisons);
+  } else {
+    compare::TextStyle style;
+    style.colour = colour_wanted();
+    compare::write_text_report(std::cout, comparisons, style);
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "tolvane-compare: cannot write the report on standard output\n";
+    return 2;
+  }
+  return status;
+}

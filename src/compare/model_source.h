@@ -1,0 +1,29 @@
+// A model's stations one at a time, from an IMEDS file or from a station
+// time-series NetCDF file, told apart by the file's first bytes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "../imeds/station_series.h"
+
+namespace tolvane::compare {
+
+namespace detail {
+struct NetcdfStations;
+}
+
+struct ModelSource {
+  imeds::SeriesReader imeds;
+  std::unique_ptr<detail::NetcdfStations> netcdf;  // set for a NetCDF file
+  std::string problem;
+  ModelSource();
+  ~ModelSource();
+};
+
+// False, with the problem set, when the file cannot be opened or read.
+bool open_model_source(ModelSource& source, const std::string& path);
+
+imeds::SeriesStatus next_model_station(ModelSource& source, imeds::StationSeries& out);
+
+}  // namespace tolvane::compare

@@ -1,0 +1,237 @@
+#include "netcdf_stations.h"
+
+#include <netcdf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace tolvane::compare::detail {
+namespace {
+
+// Values held at once, so that a large file is read a few stations at a time.
+constexpr std::size_t BLOCK_VALUES = std::size_t{8} << 20;
+
+bool fail(NetcdfStations& file, const std::string& message) {
+  file.problem = message;
+  return false;
+}
+
+bool fail_nc(NetcdfStations& file, const std::string& what, int status) {
+  return fail(file, what + ": " + nc_strerror(status));
+}
+
+bool text_attribute(int id, int variable, const char* name, std::string& out) {
+  std::size_t length = 0;
+  nc_type type = NC_NAT;
+  if (nc_inq_att(id, variable, name, &type, &length) != NC_NOERR || type != NC_CHAR) return false;
+  out.assign(length, '\0');
+  if (length > 0 && nc_get_att_text(id, variable, name, out.data()) != NC_NOERR) return false;
+  while (!out.empty() && (out.back() == '\0' || out.back() == ' ')) out.pop_back();
+  return true;
+}
+
+std::string trimmed(const char* text, std::size_t length) {
+  std::string out(text, length);
+  const std::size_t nul = out.find('\0');
+  if (nul != std::string::npos) out.resize(nul);
+  const std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const std::size_t last = out.find_last_not_of(' ');
+  return out.substr(first, last - first + 1);
+}
+
+bool read_coordinates(NetcdfStations& file, const char* name, int station_dim,
+                      std::vector<double>& out) {
+  out.assign(file.stations, std::numeric_limits<double>::quiet_NaN());
+  int variable = -1;
+  if (nc_inq_varid(file.id, name, &variable) != NC_NOERR) return true;  // left unknown
+  int dims = 0;
+  int dim_ids[NC_MAX_VAR_DIMS];
+  nc_inq_varndims(file.id, variable, &dims);
+  if (dims != 1) return fail(file, std::string("'") + name + "' is not one value per station");
+  nc_inq_vardimid(file.id, variable, dim_ids);
+  if (dim_ids[0] != station_dim)
+    return fail(file, std::string("'") + name + "' is not per station");
+  if (file.stations == 0) return true;
+  const int status = nc_get_var_double(file.id, variable, out.data());
+  return status == NC_NOERR || fail_nc(file, std::string("reading '") + name + "'", status);
+}
+
+bool read_names(NetcdfStations& file, int station_dim) {
+  file.names.clear();
+  int variable = -1;
+  if (nc_inq_varid(file.id, "station_name", &variable) != NC_NOERR) {
+    for (std::size_t s = 0; s < file.stations; ++s) file.names.push_back(std::to_string(s + 1));
+    return true;
+  }
+  int dims = 0;
+  int dim_ids[NC_MAX_VAR_DIMS];
+  nc_type type = NC_NAT;
+  nc_inq_vartype(file.id, variable, &type);
+  nc_inq_varndims(file.id, variable, &dims);
+  if (type != NC_CHAR || dims != 2) return fail(file, "'station_name' is not text per station");
+  nc_inq_vardimid(file.id, variable, dim_ids);
+  std::size_t length = 0;
+  nc_inq_dimlen(file.id, dim_ids[1], &length);
+  if (dim_ids[0] != station_dim) return fail(file, "'station_name' is not per station");
+  std::vector<char> text(file.stations * length);
+  if (!text.empty()) {
+    const int status = nc_get_var_text(file.id, variable, text.data());
+    if (status != NC_NOERR) return fail_nc(file, "reading 'station_name'", status);
+  }
+  for (std::size_t s = 0; s < file.stations; ++s) {
+    file.names.push_back(trimmed(text.data() + s * length, length));
+  }
+  return true;
+}
+
+bool read_times(NetcdfStations& file, int& time_dim) {
+  int variable = -1;
+  if (nc_inq_varid(file.id, "time", &variable) != NC_NOERR) return fail(file, "no variable 'time'");
+  int dims = 0;
+  nc_inq_varndims(file.id, variable, &dims);
+  if (dims != 1) return fail(file, "'time' is not one-dimensional");
+  nc_inq_vardimid(file.id, variable, &time_dim);
+  std::string units;
+  std::string base_date;
+  imeds::Seconds base = 0;
+  const bool has_units = text_attribute(file.id, variable, "units", units);
+  // Times in another unit cannot take the base date alone.
+  const bool in_seconds = !has_units || units.compare(0, 7, "seconds") == 0;
+  const bool dated = in_seconds && ((has_units && read_time_units(units, base)) ||
+                                    (text_attribute(file.id, variable, "base_date", base_date) &&
+                                     read_time_units("seconds since " + base_date, base)) ||
+                                    (text_attribute(file.id, NC_GLOBAL, "base_date", base_date) &&
+                                     read_time_units("seconds since " + base_date, base)));
+  if (!dated) {
+    return fail(file, "'time' has no units of the form 'seconds since YYYY-MM-DD HH:MM:SS'" +
+                          (has_units ? " (units '" + units + "')" : std::string()));
+  }
+  std::size_t count = 0;
+  nc_inq_dimlen(file.id, time_dim, &count);
+  std::vector<double> seconds(count);
+  if (count > 0) {
+    const int status = nc_get_var_double(file.id, variable, seconds.data());
+    if (status != NC_NOERR) return fail_nc(file, "reading 'time'", status);
+  }
+  file.times.clear();
+  for (const double s : seconds) {
+    // Times beyond years 1 to 9999 are not times this program can show.
+    if (!std::isfinite(s) || std::fabs(s) > 4e11)
+      return fail(file, "a time that is not a real time");
+    file.times.push_back(base + static_cast<imeds::Seconds>(std::llround(s)));
+  }
+  return true;
+}
+
+bool read_block(NetcdfStations& file) {
+  const std::size_t per_station = std::max<std::size_t>(file.times.size(), 1);
+  const std::size_t count =
+      std::min(file.stations - file.next, std::max<std::size_t>(1, BLOCK_VALUES / per_station));
+  file.block.resize(file.times.size() * count);
+  file.block_first = file.next;
+  file.block_count = count;
+  if (file.block.empty()) return true;
+  const std::size_t start[2] = {0, file.next};
+  const std::size_t counts[2] = {file.times.size(), count};
+  const int status = nc_get_vara_double(file.id, file.zeta, start, counts, file.block.data());
+  return status == NC_NOERR || fail_nc(file, "reading 'zeta'", status);
+}
+
+}  // namespace
+
+NetcdfStations::~NetcdfStations() {
+  if (id >= 0) nc_close(id);
+}
+
+bool looks_like_netcdf(std::string_view first) {
+  static constexpr char HDF5[] = "\x89HDF\r\n\x1a\n";
+  if (first.size() >= 4 && first.substr(0, 3) == "CDF" &&
+      (first[3] == '\x01' || first[3] == '\x02' || first[3] == '\x05')) {
+    return true;
+  }
+  return first.size() >= 8 && first.substr(0, 8) == std::string_view(HDF5, 8);
+}
+
+bool read_time_units(std::string_view units, imeds::Seconds& base) {
+  constexpr std::string_view SINCE = "seconds since ";
+  if (units.substr(0, SINCE.size()) != SINCE) return false;
+  std::string rest(units.substr(SINCE.size()));
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  int used = 0;
+  const int got = std::sscanf(rest.c_str(), "%d-%d-%d%n", &year, &month, &day, &used);
+  if (got != 3) return false;
+  std::string clock = rest.substr(static_cast<std::size_t>(used));
+  if (!clock.empty() && (clock[0] == ' ' || clock[0] == 'T')) {
+    int clock_used = 0;
+    if (std::sscanf(clock.c_str() + 1, "%d:%d:%d%n", &hour, &minute, &second, &clock_used) == 3) {
+      clock = clock.substr(static_cast<std::size_t>(clock_used) + 1);
+    }
+  }
+  const std::size_t text_start = clock.find_first_not_of(' ');
+  clock = text_start == std::string::npos ? std::string() : clock.substr(text_start);
+  if (!clock.empty() && clock != "UTC" && clock != "Z" && clock != "GMT" && clock != "+00:00" &&
+      clock != "00:00") {
+    return false;
+  }
+  if (!imeds::valid_time(year, month, day, hour, minute, second)) return false;
+  base = imeds::days_since_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  return true;
+}
+
+bool open_netcdf_stations(NetcdfStations& file, const std::string& path) {
+  file.path = path;
+  const int status = nc_open(path.c_str(), NC_NOWRITE, &file.id);
+  if (status != NC_NOERR) {
+    file.id = -1;
+    return fail_nc(file, "cannot read the NetCDF file", status);
+  }
+  if (nc_inq_varid(file.id, "zeta", &file.zeta) != NC_NOERR) {
+    return fail(file, "a NetCDF file without the variable 'zeta'");
+  }
+  int time_dim = -1;
+  if (!read_times(file, time_dim)) return false;
+  int dims = 0;
+  int dim_ids[NC_MAX_VAR_DIMS];
+  nc_inq_varndims(file.id, file.zeta, &dims);
+  if (dims != 2) return fail(file, "'zeta' is not (time, station)");
+  nc_inq_vardimid(file.id, file.zeta, dim_ids);
+  if (dim_ids[0] != time_dim) return fail(file, "'zeta' is not (time, station)");
+  nc_inq_dimlen(file.id, dim_ids[1], &file.stations);
+  double fill = 0;
+  nc_type type = NC_NAT;
+  std::size_t length = 0;
+  if (nc_inq_att(file.id, file.zeta, "_FillValue", &type, &length) == NC_NOERR && length == 1 &&
+      nc_get_att_double(file.id, file.zeta, "_FillValue", &fill) == NC_NOERR) {
+    file.fill = fill;
+    file.has_fill = true;
+  }
+  return read_names(file, dim_ids[1]) && read_coordinates(file, "x", dim_ids[1], file.x) &&
+         read_coordinates(file, "y", dim_ids[1], file.y);
+}
+
+imeds::SeriesStatus next_netcdf_station(NetcdfStations& file, imeds::StationSeries& out) {
+  if (!file.problem.empty()) return imeds::SERIES_FAILED;
+  if (file.next >= file.stations) return imeds::SERIES_END;
+  if (file.next >= file.block_first + file.block_count && !read_block(file)) {
+    return imeds::SERIES_FAILED;
+  }
+  const std::size_t s = file.next++;
+  const std::size_t column = s - file.block_first;
+  out.identifier = file.names[s];
+  out.latitude = file.y[s];
+  out.longitude = file.x[s];
+  out.line = 0;
+  out.times = file.times;
+  out.values.resize(file.times.size());
+  for (std::size_t t = 0; t < file.times.size(); ++t) {
+    const double v = file.block[t * file.block_count + column];
+    out.values[t] = file.has_fill && v == file.fill ? std::numeric_limits<double>::quiet_NaN() : v;
+  }
+  return imeds::SERIES_STATION;
+}
+
+}  // namespace tolvane::compare::detail

@@ -1,0 +1,125 @@
+// The page of --html: the Taylor diagram's geometry, and the page opened in
+// a real browser (headless Chromium): its charts drawn without a console
+// message, and texts from the files shown as text, running none of them.
+#include <cmath>
+#include <sstream>
+
+#include "compare/statistics.h"
+#include "compare/taylor_diagram.h"
+#include "compare_fixture.h"
+
+namespace tolvane::compare_test {
+namespace {
+
+const std::string CHROMIUM = "/usr/bin/chromium";
+
+TEST(ComparePage, TaylorPointsLieAtTheirCentredErrorFromTheReference) {
+  // The diagram's promise: the distance from (1, 0) is crmse / std_obs.
+  struct Case {
+    std::vector<double> observed, model;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4}, {1.5, 1.5, 3.5, 5}}, {{1, 2, 3, 4}, {4, 3, 2, 1}},  // r = -1
+      {{1, 2, 3, 4}, {2, 3, 4, 5}},  // r = 1, same spread: on the reference
+      {{0, 10, 0, 10}, {1, 1, 2, 2}},     {{1e6, 1e6 + 1, 1e6 + 3}, {1e6 + 0.5, 1e6 + 2, 1e6 + 2}},
+  };
+  for (const Case& c : cases) {
+    compare::Pairs pairs;
+    pairs.observed = c.observed;
+    pairs.model = c.model;
+    const compare::Statistics s = compare::pair_statistics(pairs, c.observed.size());
+    const auto point = compare::taylor_point(s);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_NEAR(std::hypot(point->x - 1, point->y), *s.crmse / *s.std_obs, 1e-9);
+    EXPECT_NEAR(std::hypot(point->x, point->y), *s.std_model / *s.std_obs, 1e-12);
+    EXPECT_NEAR(point->x / std::hypot(point->x, point->y), *s.r, 1e-12);
+    EXPECT_GE(point->y, 0);
+  }
+  compare::Statistics flat;  // no r: no point
+  flat.std_obs = 1;
+  flat.std_model = 1;
+  EXPECT_FALSE(compare::taylor_point(flat).has_value());
+}
+
+struct LoadedPage {
+  std::string dom;
+  std::vector<std::string> console;
+};
+
+LoadedPage load_page(const std::string& page) {
+  TempDir profile;
+  tolvane_test::RunOptions options;
+  options.args = {"--headless",
+                  "--no-sandbox",
+                  "--disable-gpu",
+                  "--disable-quic",
+                  "--no-first-run",
+                  "--disable-background-networking",
+                  "--disable-component-update",
+                  "--disable-sync",
+                  "--user-data-dir=" + profile.path.string(),
+                  "--enable-logging=stderr",
+                  "--log-level=0",
+                  "--dump-dom",
+                  "file://" + page};
+  const auto run = tolvane_test::run_program(CHROMIUM, profile.path.string(), "", options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  LoadedPage loaded{run.out, {}};
+  std::istringstream lines(run.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(":CONSOLE") != std::string::npos) loaded.console.push_back(line);
+  }
+  return loaded;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(ComparePage, ChartsAndHostileIdentifiersInBrowser) {
+  if (!tolvane_test::file_exists(CHROMIUM)) GTEST_SKIP() << "chromium is not installed";
+  // Three stations with pairs (four charts each), one without; identifiers
+  // that would be markup or script if they were not escaped.
+  const std::string hostile = "<img src=x onerror=\"document.title='ran'\">";
+  const std::string closing = "</script><script>document.title='ran'</script>";
+  std::string observed = HEADER, model = HEADER;
+  const std::string names[] = {hostile, closing, "A&B", "EMPTY"};
+  for (int s = 0; s < 4; ++s) {
+    observed += station_line(names[s], 30 + s, -81 + s);
+    model += station_line(names[s], 30 + s, -81 + s);
+    if (s == 3) continue;
+    for (int i = 0; i < 50; ++i) {
+      char o[32], m[32];
+      std::snprintf(o, sizeof o, "%.4f", std::sin(i / 5.0) + s);
+      std::snprintf(m, sizeof m, "%.4f", std::sin(i / 5.0 + 0.2) * 1.1 + s + 0.05);
+      observed += record(6 * i, o);
+      model += record(6 * i, m);
+    }
+  }
+  TempDir dir;
+  write_file(dir / "o.IMEDS", observed);
+  write_file(dir / "m.IMEDS", model);
+  const auto run =
+      run_compare(dir, {"--tolerance", "0.1", "--html", "page.html", "o.IMEDS", "m.IMEDS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const LoadedPage page = load_page(dir / "page.html");
+  EXPECT_EQ(page.console, std::vector<std::string>{});
+  EXPECT_NE(page.dom.find("data-charts=\"12\""), std::string::npos);
+  EXPECT_EQ(count_of(page.dom, "<canvas"), 12u);
+  EXPECT_EQ(count_of(page.dom, "<svg class=\"taylor\""), 1u);
+  EXPECT_EQ(count_of(page.dom, "<svg class=\"map\""), 1u);
+  EXPECT_EQ(count_of(page.dom, "<g class=\"station\">"), 3u + 4u);  // Taylor, map
+  EXPECT_NE(page.dom.find("No pairs: no chart."), std::string::npos);
+  // Shown as text: escaped in the table, the figures and the headings; no
+  // element made of them and nothing run.
+  EXPECT_EQ(page.dom.find("<img"), std::string::npos);
+  EXPECT_EQ(page.dom.find("<title>ran</title>"), std::string::npos);
+  EXPECT_NE(page.dom.find("&lt;img src=x onerror=\"document.title='ran'\"&gt;"), std::string::npos);
+  EXPECT_GE(count_of(page.dom, "&lt;/script&gt;&lt;script&gt;"), 3u);
+  EXPECT_GE(count_of(page.dom, "A&amp;B"), 3u);
+}
+
+}  // namespace
+}  // namespace tolvane::compare_test
