@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../imeds/header_lines.h"
+#include "../page/page.h"
 #include "html_report.h"
 #include "json_document.h"
 #include "page_assets.h"
@@ -24,57 +25,6 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr std::size_t PAGE_FINDINGS_PER_KIND = 100;  // per file
-
-std::string html(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// JSON safe inside a script element: the three characters appear only
-// within strings, where their \u forms mean the same.
-std::string script_json(const json& value) {
-  const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '<':
-        out += "\\u003c";
-        break;
-      case '>':
-        out += "\\u003e";
-        break;
-      case '&':
-        out += "\\u0026";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // A station of the page: the same station (by identifier, and by its rank
 // among stations of that identifier) in each file that was read.
@@ -117,20 +67,20 @@ std::string shown_identifier(const std::string& identifier) {
 // Each station's identifier links to its section.
 void write_station_table(std::ostream& out, const FileReport& report,
                          const std::map<const StationSummary*, std::string>& anchors) {
-  out << "<h3>" << html(report.path);
-  if (!report.title.empty()) out << " &mdash; " << html(report.title);
+  out << "<h3>" << page::html_text(report.path);
+  if (!report.title.empty()) out << " &mdash; " << page::html_text(report.title);
   out << "</h3>\n<table class=\"stations\">\n<tr><th class=\"text\">station</th><th>latitude</th>"
          "<th>longitude</th><th>records</th><th>first</th><th>last</th><th>step</th>"
          "<th>gaps</th><th>min</th><th>max</th><th>NaN</th><th>inf</th><th>***</th></tr>\n";
   for (const StationSummary& s : report.stations) {
-    out << "<tr><td class=\"text\"><a href=\"#" << anchors.at(&s) << "\">" << html(s.identifier)
-        << "</a></td><td>" << number_text(s.latitude) << "</td><td>" << number_text(s.longitude)
-        << "</td><td>" << s.records << "</td><td>" << (s.has_time ? imeds::time_text(s.first) : "-")
-        << "</td><td>" << (s.has_time ? imeds::time_text(s.last) : "-") << "</td><td>"
-        << duration_text(s.step) << "</td><td>" << s.gaps << "</td><td>"
-        << (s.has_value ? number_text(s.min) : "-") << "</td><td>"
-        << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan << "</td><td>"
-        << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
+    out << "<tr><td class=\"text\"><a href=\"#" << anchors.at(&s) << "\">"
+        << page::html_text(s.identifier) << "</a></td><td>" << number_text(s.latitude)
+        << "</td><td>" << number_text(s.longitude) << "</td><td>" << s.records << "</td><td>"
+        << (s.has_time ? imeds::time_text(s.first) : "-") << "</td><td>"
+        << (s.has_time ? imeds::time_text(s.last) : "-") << "</td><td>" << duration_text(s.step)
+        << "</td><td>" << s.gaps << "</td><td>" << (s.has_value ? number_text(s.min) : "-")
+        << "</td><td>" << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan
+        << "</td><td>" << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
   }
   out << "</table>\n";
 }
@@ -148,7 +98,7 @@ void write_findings(std::ostream& out, const std::vector<FileReport>& reports) {
       for (const FileReport& report : reports) count += report.finding_counts[kind];
       if (count == 0) continue;
       out << "<li><span class=\"kind\">" << finding_name(kind) << "</span> (" << count
-          << "): " << html(finding_consequence(kind)) << "</li>\n";
+          << "): " << page::html_text(finding_consequence(kind)) << "</li>\n";
     }
     out << "</ul>\n";
   }
@@ -159,15 +109,15 @@ void write_findings(std::ostream& out, const std::vector<FileReport>& reports) {
     for (const Finding& finding : report.findings) {
       if (shown[finding.kind]++ >= PAGE_FINDINGS_PER_KIND) continue;
       out << "<tr><td class=\"text kind\">" << finding_name(finding.kind)
-          << "</td><td class=\"text\">" << html(report.path) << "</td><td>" << finding.line
-          << "</td><td class=\"text\">" << html(finding.station) << "</td><td class=\"text\">"
-          << html(finding.text) << "</td></tr>\n";
+          << "</td><td class=\"text\">" << page::html_text(report.path) << "</td><td>"
+          << finding.line << "</td><td class=\"text\">" << page::html_text(finding.station)
+          << "</td><td class=\"text\">" << page::html_text(finding.text) << "</td></tr>\n";
     }
     for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
       const std::uint64_t count = report.finding_counts[static_cast<std::size_t>(k)];
       if (count > PAGE_FINDINGS_PER_KIND) {
         out << "<tr><td class=\"text kind\">" << finding_name(static_cast<FindingKind>(k))
-            << "</td><td class=\"text\">" << html(report.path)
+            << "</td><td class=\"text\">" << page::html_text(report.path)
             << "</td><td></td><td></td><td class=\"text\">and " << count - PAGE_FINDINGS_PER_KIND
             << " more</td></tr>\n";
       }
@@ -189,8 +139,8 @@ void write_unread_files(std::ostream& out, const std::vector<FileReport>& report
   out << "<h2 id=\"unread\">Files not read</h2>\n<ul class=\"unread\">\n";
   for (const FileReport& report : reports) {
     if (!report.failed) continue;
-    out << "<li><span class=\"path\">" << html(report.path) << "</span>: " << html(report.error)
-        << "</li>\n";
+    out << "<li><span class=\"path\">" << page::html_text(report.path)
+        << "</span>: " << page::html_text(report.error) << "</li>\n";
   }
   out << "</ul>\n";
 }
@@ -204,12 +154,13 @@ void write_file_table(std::ostream& out, const std::vector<FileReport>& reports)
          "<th>data lines</th></tr>\n";
   for (const FileReport& report : reports) {
     if (report.failed) continue;
-    out << "<tr><td class=\"text path\">" << html(report.path) << "</td><td class=\"text\">"
-        << html(report.title) << "</td><td class=\"text\">" << html(report.label)
-        << "</td><td class=\"text\">" << html(report.site) << "</td><td class=\"text\">"
-        << html(report.time_zone.empty() ? "(none given)" : report.time_zone)
-        << "</td><td class=\"text\">" << html(report.datum) << "</td><td>" << report.stations.size()
-        << "</td><td>" << report.data_lines << "</td></tr>\n";
+    out << "<tr><td class=\"text path\">" << page::html_text(report.path)
+        << "</td><td class=\"text\">" << page::html_text(report.title) << "</td><td class=\"text\">"
+        << page::html_text(report.label) << "</td><td class=\"text\">"
+        << page::html_text(report.site) << "</td><td class=\"text\">"
+        << page::html_text(report.time_zone.empty() ? "(none given)" : report.time_zone)
+        << "</td><td class=\"text\">" << page::html_text(report.datum) << "</td><td>"
+        << report.stations.size() << "</td><td>" << report.data_lines << "</td></tr>\n";
   }
   out << "</table>\n";
 }
@@ -220,7 +171,7 @@ void write_station_index(std::ostream& out, const std::vector<PageStation>& stat
     std::uint64_t records = 0;
     for (const auto& [report, summary] : station.series) records += summary->records;
     out << "<li><a href=\"#" << station.anchor << "\">"
-        << html(shown_identifier(station.identifier)) << "</a> ("
+        << page::html_text(shown_identifier(station.identifier)) << "</a> ("
         << counted(records, "record", "records") << ")</li>\n";
   }
   out << "</ol>\n</nav>\n";
@@ -281,7 +232,7 @@ void write_station_map(std::ostream& out, const std::vector<PageStation>& statio
   for (const PageStation* station : placed) {
     const double x = x_middle + (station->longitude - middle_longitude) * squeeze * scale;
     const double y = y_middle - (station->latitude - middle_latitude) * scale;
-    const std::string name = html(shown_identifier(station->identifier));
+    const std::string name = page::html_text(shown_identifier(station->identifier));
     out << "<a href=\"#" << station->anchor << "\"><circle cx=\"" << pixel_text(x) << "\" cy=\""
         << pixel_text(y) << "\" r=\"4\"><title>" << name << " (" << number_text(station->latitude)
         << ", " << number_text(station->longitude) << ")</title></circle>";
@@ -322,8 +273,9 @@ void write_chart_notes(std::ostream& out, const std::vector<FileReport>& reports
     const char* separator = " ";
     for (const FileReport& report : reports) {
       if (report.failed) continue;
-      out << separator << "<span class=\"path\">" << html(report.path) << "</span> "
-          << html(report.time_zone.empty() ? "gives no time zone" : "says " + report.time_zone);
+      out << separator << "<span class=\"path\">" << page::html_text(report.path) << "</span> "
+          << page::html_text(report.time_zone.empty() ? "gives no time zone"
+                                                      : "says " + report.time_zone);
       separator = ", ";
     }
     out << '.';
@@ -355,16 +307,17 @@ void write_station_sections(std::ostream& out, const std::vector<PageStation>& s
       drawable = drawable || !summary->chart.points.empty();
     }
     out << "<section class=\"station\" id=\"" << station.anchor << "\">\n<h3>"
-        << html(shown_identifier(station.identifier)) << "</h3>\n<p class=\"note\">latitude "
-        << number_text(station.latitude) << ", longitude " << number_text(station.longitude)
-        << "</p>\n";
+        << page::html_text(shown_identifier(station.identifier))
+        << "</h3>\n<p class=\"note\">latitude " << number_text(station.latitude) << ", longitude "
+        << number_text(station.longitude) << "</p>\n";
     if (records == 0) {
       out << "<p class=\"no-records\">no records</p>\n</section>\n";
       continue;
     }
     // Per file its records, usual step and gaps, and what the chart leaves out.
     for (const auto& [report, summary] : station.series) {
-      out << "<p class=\"note\"><span class=\"path\">" << html(report->path) << "</span>: ";
+      out << "<p class=\"note\"><span class=\"path\">" << page::html_text(report->path)
+          << "</span>: ";
       if (summary->records == 0) {
         out << "no records</p>\n";
         continue;
@@ -454,7 +407,7 @@ void write_html_report(std::ostream& out, const std::vector<FileReport>& reports
          "script-src 'unsafe-inline'; style-src 'unsafe-inline'\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>tolvane-check: "
-      << summary << "</title>\n<style>" << detail::uplot_style() << '\n'
+      << summary << "</title>\n<style>" << page::uplot_style() << '\n'
       << detail::page_style() << "</style>\n</head>\n<body>\n<h1>tolvane-check</h1>\n"
       << "<p id=\"summary\" class=\"" << (total == 0 && !unread ? "good" : "bad") << "\">"
       << summary << "</p>\n";
@@ -477,10 +430,11 @@ void write_html_report(std::ostream& out, const std::vector<FileReport>& reports
   write_findings(out, reports);
   write_chart_notes(out, reports);
   write_station_sections(out, stations);
-  out << "<script type=\"application/json\" id=\"chart-data\">" << script_json(chart_data(stations))
-      << "</script>\n<script>\n/* uPlot " << detail::uplot_version() << "\n"
-      << detail::uplot_licence() << "*/\n"
-      << detail::uplot_script() << "\n</script>\n<script>\n"
+  out << "<script type=\"application/json\" id=\"chart-data\">"
+      << page::script_json(chart_data(stations)) << "</script>\n<script>\n/* uPlot "
+      << page::uplot_version() << "\n"
+      << page::uplot_licence() << "*/\n"
+      << page::uplot_script() << "\n</script>\n<script>\n"
       << detail::page_script() << "</script>\n</body>\n</html>\n";
 }
 

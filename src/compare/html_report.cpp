@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "check/page_assets.h"
+#include "../page/page.h"
 #include "page_assets.h"
-#include "page_text.h"
+#include "svg_number.h"
 #include "station_map.h"
 #include "taylor_diagram.h"
 
@@ -13,25 +13,7 @@ namespace tolvane::compare {
 namespace {
 
 using json = nlohmann::ordered_json;
-using detail::escaped;
-
-// JSON safe inside a script element: '<', '>' and '&' appear only within
-// strings, where their \u forms mean the same.
-std::string script_json(const json& value) {
-  const std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    if (c == '<' || c == '>' || c == '&') {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+using page::html_text;
 
 json or_null(const std::optional<double>& value) { return value ? json(*value) : json(nullptr); }
 
@@ -75,7 +57,7 @@ std::string verdict_cell(const std::optional<bool>& pass) {
 
 void write_row(std::ostream& out, const std::string& number, const std::string& name,
                const Statistics& s) {
-  out << "<tr><td>" << number << "</td><td class=\"text\">" << escaped(name) << "</td><td>" << s.n
+  out << "<tr><td>" << number << "</td><td class=\"text\">" << html_text(name) << "</td><td>" << s.n
       << "</td>" << cell(s.bias, 4) << cell(s.rmse, 4) << cell(s.crmse, 4) << cell(s.r, 4)
       << cell(s.si, 4) << cell(s.d, 4) << cell(s.cf, 1) << cell(s.pof, 1) << cell(s.nof, 1)
       << hours_cell(s.mdpo) << hours_cell(s.mdno) << verdict_cell(s.pass) << "</tr>\n";
@@ -84,13 +66,13 @@ void write_row(std::ostream& out, const std::string& number, const std::string& 
 void write_names(std::ostream& out, const char* what, const std::vector<std::string>& names) {
   if (names.empty()) return;
   out << "<p>" << what << ":";
-  for (const std::string& name : names) out << " <code>" << escaped(name) << "</code>";
+  for (const std::string& name : names) out << " <code>" << html_text(name) << "</code>";
   out << "</p>\n";
 }
 
 void write_comparison(std::ostream& out, const Comparison& c, std::size_t index) {
-  out << "<section class=\"comparison\">\n<h2>" << escaped(c.model) << " against "
-      << escaped(c.observed) << "</h2>\n<p>" << escaped(c.label);
+  out << "<section class=\"comparison\">\n<h2>" << html_text(c.model) << " against "
+      << html_text(c.observed) << "</h2>\n<p>" << html_text(c.label);
   if (c.tolerance) {
     char text[64];
     std::snprintf(text, sizeof text, "%g", *c.tolerance);
@@ -125,21 +107,21 @@ void write_html_report(std::ostream& out, const std::vector<Comparison>& compari
          "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
          "script-src 'unsafe-inline'; style-src 'unsafe-inline'\">\n"
          "<title>tolvane-compare</title>\n<style>\n"
-      << check::detail::uplot_style() << '\n'
+      << page::uplot_style() << '\n'
       << detail::page_style() << "</style>\n</head>\n<body>\n<h1>Model against observations</h1>\n";
   std::size_t index = 0;
   for (const Comparison& c : comparisons) {
     if (c.failed) {
-      out << "<p class=\"fail\">Not compared: " << escaped(c.error) << "</p>\n";
+      out << "<p class=\"fail\">Not compared: " << html_text(c.error) << "</p>\n";
       continue;
     }
     write_comparison(out, c, index++);
   }
   out << "<script type=\"application/json\" id=\"chart-data\">"
-      << script_json(chart_data(comparisons)) << "</script>\n<script>\n/* uPlot "
-      << check::detail::uplot_version() << "\n"
-      << check::detail::uplot_licence() << "*/\n"
-      << check::detail::uplot_script() << "\n</script>\n<script>\n"
+      << page::script_json(chart_data(comparisons)) << "</script>\n<script>\n/* uPlot "
+      << page::uplot_version() << "\n"
+      << page::uplot_licence() << "*/\n"
+      << page::uplot_script() << "\n</script>\n<script>\n"
       << detail::page_script() << "</script>\n</body>\n</html>\n";
 }
 

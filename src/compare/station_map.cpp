@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "page_text.h"
+#include "../page/page.h"
+#include "svg_number.h"
 
 namespace tolvane::compare {
 namespace {
@@ -54,7 +55,7 @@ std::string station_map_svg(const std::vector<StationResult>& stations) {
     if (!std::isfinite(s.latitude) || !std::isfinite(s.longitude)) continue;
     const std::string x = svg_number(WIDTH / 2 + (s.longitude - centre_x) * scale);
     const std::string y = svg_number(HEIGHT / 2 - (s.latitude - centre_y) * scale);
-    const std::string name = detail::escaped(s.identifier);
+    const std::string name = page::html_text(s.identifier);
     svg += "<g class=\"station\"><title>" + name + " (" + svg_number(s.latitude) + ", " +
            svg_number(s.longitude) + ")" +
            (s.statistics.rmse ? ", RMSE " + std::to_string(*s.statistics.rmse) : "") +

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "page_text.h"
+#include "../page/page.h"
+#include "svg_number.h"
 
 namespace tolvane::compare {
 namespace {
@@ -64,7 +65,7 @@ std::string taylor_svg(const std::vector<StationResult>& stations) {
   for (const auto& [index, p] : points) {
     const std::string number = std::to_string(index + 1);
     svg += "<g class=\"station\"><title>" + number + " " +
-           detail::escaped(stations[index].identifier) + "</title><circle cx=\"" + at_x(p.x) +
+           page::html_text(stations[index].identifier) + "</title><circle cx=\"" + at_x(p.x) +
            "\" cy=\"" + at_y(p.y) + "\" r=\"4\"/><text x=\"" + at_x(p.x) + "\" y=\"" + at_y(p.y) +
            "\" dx=\"6\" dy=\"-6\">" + number + "</text></g>\n";
   }

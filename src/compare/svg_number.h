@@ -1,13 +1,11 @@
-// Texts from the files as the page writes them: escaped for HTML and SVG.
+// Numbers as the page's drawings write them (texts are escaped by
+// page/page.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace tolvane::compare::detail {
-
-// '&', '<', '>', '"' and '\'' as entities; fit for text and attribute values.
-std::string escaped(std::string_view text);
 
 // A number for an SVG attribute: fixed, two decimals.
 std::string svg_number(double value);
