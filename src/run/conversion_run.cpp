@@ -75,6 +75,7 @@ void conversion_run() {
   create_output_set();
 
   DataRecord record;
+  int32_t record_count = 0;  // kept from station to station, as the record is
   RecordPipeline pipeline;
   int32_t station = 0;  // numbered from 1 on the console
   for (std::size_t i = 0; i < table_rows(table); ++i) {
@@ -83,7 +84,7 @@ void conversion_run() {
     // Consecutive stations naming one file read on from where the last stopped.
     open_unit(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, trimmed(table.data_file[i]),
               STATUS_OLD, ACTION_READ);
-    convert_station_data(record, pipeline);
+    convert_station_data(record, record_count, pipeline);
   }
   pipeline_finish(pipeline);
 

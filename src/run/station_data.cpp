@@ -52,8 +52,7 @@ void read_data_record(DataRecord& record, QueuedRecord& queued) {
 
 }  // namespace
 
-void convert_station_data(DataRecord& record, RecordPipeline& pipeline) {
-  int32_t count = 0;
+void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pipeline) {
   ReadStatement count_read =
       begin_read(STEP_READ_RECORD_COUNT.unit, STEP_READ_RECORD_COUNT.statement);
   read_item(count_read, count);
