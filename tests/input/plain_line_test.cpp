@@ -144,6 +144,8 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
     std::string line;  // "7\n" follows it
     bool taken;
   };
+  // Every form of record that users' files take is taken at once; the rare
+  // constructs are left to the targets.
   const std::vector<Case> cases = {
       {"the usual record", stamp + values + "\n", true},
       {"CR LF", stamp + values + "\r\n", true},
@@ -153,18 +155,38 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
       {"a comma after the last value", stamp + values + ",\n", true},
       {"signs and points", "\"a b\" +1 -2 3 4 5 6 .5 5. -0. +7\n", true},
       {"an empty text", "'' 1 2 3 4 5 6 1 2 3 4\n", true},
-      {"a tab between values", stamp + " 2011\t1  1  0  6 0  1 2 3 4\n", false},
-      {"a comma between values", stamp + " 2011, 1  1  0  6 0  1 2 3 4\n", false},
+      {"an unquoted text", "2011-01-01T00:06 2011 1 1 0 6 0 1 2 3 4\n", true},
+      {"a text of digits", "20110101 2011 1 1 0 6 0 1 2 3 4\n", true},
+      {"blanks before the text", "   " + stamp + values + "\n", true},
+      {"aligned columns", "  2011-01-01T00:06      2011         1         1         0"
+                          "         6         0    0.6138    6.0153      8.56    -0.142\n",
+       true},
+      {"commas", "2011-01-01T00:06,2011,1,1,0,6,0,0.6138,6.0153,8.56,-0.142\n", true},
+      {"commas and CR LF", "2011-01-01T00:06,2011,1,1,0,6,0,0.6138,6.0153,8.56,-0.142\r\n",
+       true},
+      {"tabs", "2011-01-01T00:06\t2011\t1\t1\t0\t6\t0\t0.6138\t6.0153\t8.56\t-0.142\n",
+       true},
+      {"tabs and blanks mixed", stamp + " \t2011\t 1  1\t\t0  6 0  1 2 3 4\n", true},
+      {"semicolons with blanks around",
+       "2011-01-01T00:06 ; 2011 ; 1 ; 1 ; 0 ; 6 ; 0 ; 0.6138 ; 6.0153 ; 8.56 ; -0.142\n", true},
+      {"semicolons without blanks", "x;2011;1;1;0;6;0;1;2;3;4\n", true},
+      {"a comma with blanks and tabs around", stamp + " 2011 ,\t1\t, 1 , 0,6 ,0 1 2 3 4\n", true},
+      {"exponents", stamp + " 2011 1 1 0 6 0 1e1 2.5E-3 -3d2 4D+1\n", true},
+      {"exponents by a sign alone", stamp + " 2011 1 1 0 6 0 1.5-3 2+1 3 4\n", true},
+      {"infinity and NaN", stamp + " 2011 1 1 0 6 0 inf -Infinity NaN 4\n", true},
+      {"a comma and a semicolon", stamp + " 2011 ,; 1  1  0  6 0  1 2 3 4\n", false},
       {"a null value", stamp + " 2011 ,, 1  0  6 0  1 2 3 4\n", false},
       {"a slash ends the record early", stamp + " 2011 1 1 / 6 0  1 2 3 4\n", false},
       {"the last value on the next line", stamp + " 2011 1 1 0 6 0 1 2 3\n4\n", false},
-      {"an exponent", stamp + " 2011 1 1 0 6 0 1e1 2 3 4\n", false},
+      {"a comma before the line end", stamp + " 2011 1 1 0 6 0 1 2 3,\n4\n", false},
       {"a repeat count", stamp + " 2011 5*1 1 2 3 4\n", false},
+      {"a repeat count before the text", "1*x 2011 1 1 0 6 0 1 2 3 4\n", false},
       {"twenty digits", stamp + " 2011 1 1 0 6 0 1 2 3 12345678901234567890\n", false},
-      {"an unquoted text", "stamp 2011 1 1 0 6 0 1 2 3 4\n", false},
-      {"a blank before the text", " " + stamp + values + "\n", false},
+      {"a lone CR between values", stamp + " 2011 1 1 0 6 0 1 2\r3 4\n", false},
+      {"a comma for the text", ",2011 1 1 0 6 0 1 2 3 4\n", false},
       {"a doubled quote", "'it''s'" + values + "\n", false},
       {"a text beyond the value buffer", "'" + long_text + "'" + values + "\n", false},
+      {"an unquoted text beyond the value buffer", long_text + values + "\n", false},
   };
   for (const Case& c : cases) {
     for (const NumberTargets targets : BOTH_TARGETS) {
@@ -281,6 +303,8 @@ TEST_F(PlainLineRead, QuotedFormsAndLineEndsAtTheEdgesOfTheCommonOnes) {
       "\"a'b\"" + values,
       "'a''b'" + values,
       "'a'b" + values,
+      "'a'!" + values,
+      "'a'!b" + values,
       "'a\rb'" + values,
       "'a\r\nb'" + values,
       "'a\nb'" + values,
