@@ -125,7 +125,7 @@ inline void store_plain(TextField& target, const PlainText& value) {
 }
 inline void store_plain(UnusedText&, const PlainText&) {}
 
-inline const unsigned char* skip_blanks(const unsigned char* p) {
+[[gnu::always_inline]] inline const unsigned char* skip_blanks(const unsigned char* p) {
   while (is_blank(*p)) ++p;
   return p;
 }
@@ -134,7 +134,7 @@ inline const unsigned char* skip_blanks(const unsigned char* p) {
 // on the same line, as eat_separator passes over it: blanks and tabs, with
 // at most one comma or semicolon among them. Null when something else lies
 // between them (a null value, a slash, a line end).
-inline const unsigned char* next_value(const unsigned char* separator) {
+[[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator) {
   const unsigned char* p = separator;
   if (is_blank(*p)) p = skip_blanks(p + 1);
   if (*p == ',' || *p == ';') {

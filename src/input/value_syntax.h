@@ -149,22 +149,25 @@ inline int lower(int c) { return c | 0x20; }  // for comparing letters only
 
 namespace real_syntax {
 
-template <typename Source>
-TOLVANE_SCAN void mantissa_digit(Source& in, RealScan& r, int c) {
-  if (r.point) ++r.after_point;
-  if (r.significant == 0 && c == '0') return;
-  if (r.significant < 19) r.leading = r.leading * 10 + static_cast<uint64_t>(c - '0');
-  ++r.significant;
-  in.significant_digit(c);
-}
-
-// Digits from `c` (a digit) on; returns the character after them.
+// Digits from `c` (a digit) on; returns the character after them. Zeros
+// before the first significant digit only count as places.
 template <typename Source>
 TOLVANE_SCAN int mantissa_digits(Source& in, RealScan& r, int c) {
-  do {
-    mantissa_digit(in, r, c);
+  int64_t places = 0;
+  if (r.significant == 0) {
+    while (c == '0') {
+      ++places;
+      c = in.next();
+    }
+  }
+  while (is_digit(c)) {
+    ++places;
+    if (r.significant < 19) r.leading = r.leading * 10 + static_cast<uint64_t>(c - '0');
+    ++r.significant;
+    in.significant_digit(c);
     c = in.next();
-  } while (is_digit(c));
+  }
+  if (r.point) r.after_point += places;
   return c;
 }
 
