@@ -111,8 +111,8 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan& s
   RealScan r;
   if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;
   if (scan.load_end - p < NUMBER_TEXT_ROOM) return nullptr;
-  value = RealText(p, static_cast<uint32_t>(in.separator_at() - p),
-                   !r.exponent_given && !r.is_special);
+  value =
+      RealText(p, static_cast<uint32_t>(in.separator_at() - p), !r.exponent_given && !r.is_special);
   return in.separator_at();
 }
 

@@ -312,9 +312,8 @@ TOLVANE_SCAN ScanOutcome scan_real(Source& in, RealScan& r) {
 inline double real_of(const RealScan& r, char* digits) {
   double magnitude = r.special;  // zero too for a mantissa without any nonzero digit
   if (!r.is_special && r.significant > 0) {
-    magnitude =
-        decimal_magnitude(DecimalDigits{r.leading, r.significant, r.exponent - r.after_point},
-                          digits);
+    magnitude = decimal_magnitude(
+        DecimalDigits{r.leading, r.significant, r.exponent - r.after_point}, digits);
   }
   return r.negative ? -magnitude : magnitude;
 }
