@@ -65,6 +65,25 @@ inline uint64_t add_digit(uint64_t v, int c) {
 inline bool is_sign(int c) { return c == '+' || c == '-'; }
 inline bool is_quote(int c) { return c == '\'' || c == '"'; }
 
+// The rules every value shares. A separator as the value's first character
+// is a null value: true, with it kept as the separator.
+template <typename Scan>
+TOLVANE_SCAN bool null_value(int c, Scan& s) {
+  if (!is_separator(c)) return false;
+  s.separator = c;
+  return true;
+}
+
+// The repeat prefix: `count` digits have been read, then an asterisk. The
+// value, or a null value, follows at once: SCAN_VALUE with `c` its first
+// character, or SCAN_NULL; SCAN_DECLINED where the source takes no count.
+template <typename Source, typename Scan>
+TOLVANE_SCAN ScanOutcome after_repeat_count(Source& in, uint64_t count, Scan& s, int& c) {
+  if (!in.repeat(count)) return SCAN_DECLINED;
+  c = in.next();
+  return null_value(c, s) ? SCAN_NULL : SCAN_VALUE;
+}
+
 // ---- Integers -------------------------------------------------------------
 
 struct IntegerScan {
@@ -77,10 +96,7 @@ struct IntegerScan {
 template <typename Source>
 TOLVANE_SCAN ScanOutcome scan_integer(Source& in, IntegerScan& s) {
   int c = in.next();
-  if (is_separator(c)) {
-    s.separator = c;
-    return SCAN_NULL;
-  }
+  if (null_value(c, s)) return SCAN_NULL;
   if (is_sign(c)) {
     s.negative = c == '-';
     c = in.next();
@@ -92,15 +108,10 @@ TOLVANE_SCAN ScanOutcome scan_integer(Source& in, IntegerScan& s) {
       return SCAN_VALUE;
     }
     if (c != '*') return SCAN_BAD;
-    // A repeat count; no sign may stand before it, and the value (or a null
-    // value) follows the asterisk at once.
-    if (!in.repeat(s.digits)) return SCAN_DECLINED;
+    // A repeat count: no sign may stand before it.
+    const uint64_t count = s.digits;
     s.digits = 0;
-    c = in.next();
-    if (is_separator(c)) {
-      s.separator = c;
-      return SCAN_NULL;
-    }
+    if (const ScanOutcome o = after_repeat_count(in, count, s, c); o != SCAN_VALUE) return o;
     if (is_sign(c)) {
       s.negative = c == '-';
       c = in.next();
@@ -277,10 +288,7 @@ template <typename Source>
 TOLVANE_SCAN ScanOutcome scan_real(Source& in, RealScan& r) {
   using namespace real_syntax;
   int c = in.next();
-  if (is_separator(c)) {
-    r.separator = c;
-    return SCAN_NULL;
-  }
+  if (null_value(c, r)) return SCAN_NULL;
   if (is_sign(c)) {
     r.negative = c == '-';
     return after_sign(in, r, in.next());
@@ -290,16 +298,11 @@ TOLVANE_SCAN ScanOutcome scan_real(Source& in, RealScan& r) {
   if (!is_digit(c)) return SCAN_BAD;
   c = mantissa_digits(in, r, c);
   if (c != '*') return mantissa_rest(in, r, c);
-  // The digits were a repeat count; the value, or a null value, follows.
-  // Their value is `leading`: exact up to 19 digits, and beyond every limit
-  // of a count with more.
-  if (!in.repeat(r.leading)) return SCAN_DECLINED;
+  // The digits were a repeat count. Their value is `leading`: exact up to
+  // 19 digits, and beyond every limit of a count with more.
+  const uint64_t count = r.leading;
   r = RealScan{};
-  c = in.next();
-  if (is_separator(c)) {
-    r.separator = c;
-    return SCAN_NULL;
-  }
+  if (const ScanOutcome o = after_repeat_count(in, count, r, c); o != SCAN_VALUE) return o;
   if (is_sign(c)) {
     r.negative = c == '-';
     c = in.next();
@@ -372,10 +375,7 @@ template <typename Source>
 TOLVANE_SCAN ScanOutcome scan_text(Source& in, TextScan& t) {
   using namespace text_syntax;
   int c = in.next();
-  if (is_separator(c)) {
-    t.separator = c;
-    return SCAN_NULL;
-  }
+  if (null_value(c, t)) return SCAN_NULL;
   if (is_quote(c)) return quoted(in, t, c);
   in.text_begin_with(c);
   if (!is_digit(c)) return unquoted(in, t, c);
@@ -395,12 +395,7 @@ TOLVANE_SCAN ScanOutcome scan_text(Source& in, TextScan& t) {
     }
     return unquoted(in, t, c);
   }
-  if (!in.repeat(count)) return SCAN_DECLINED;
-  c = in.next();
-  if (is_separator(c)) {
-    t.separator = c;
-    return SCAN_NULL;
-  }
+  if (const ScanOutcome o = after_repeat_count(in, count, t, c); o != SCAN_VALUE) return o;
   if (is_quote(c)) return quoted(in, t, c);
   in.text_begin_with(c);
   return unquoted(in, t, c);
