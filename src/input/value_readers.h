@@ -1,6 +1,7 @@
 // Internal to the reader: the three value readers called by read_item, and
-// what they share (repeat counts, integer range checks, failure messages,
-// the separator after a value). All of it is in namespace detail.
+// what they share (the statement's characters as the source of the value
+// syntax, range checks of counts and integers, failure messages, the
+// separator after a value). All of it is in namespace detail.
 #pragma once
 
 #include <cstdint>
@@ -76,9 +77,9 @@ inline void store_text(TextField& target, const char* text, std::size_t n) {
 // The typed targets' common case: nothing pending, no repeat count or slash
 // in force, the last separator not a line end, and the next byte in the
 // buffer starts a value. Then a first target and a later one alike have
-// nothing to pass over, and read_item's checks can be left out. The common
-// forms of numbers (plain_values.h) start with no separator and refuse an
-// empty buffer by themselves, so they need only the first half.
+// nothing to pass over, and read_item's checks can be left out. The
+// whole-line route finds its first value itself, so it needs only the
+// first half.
 inline bool nothing_before_value(const ReadStatement& st) {
   return st.last_char == NO_CHAR && st.repeat_count <= 0 && !st.input_complete && !st.at_eol;
 }
