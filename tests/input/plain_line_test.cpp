@@ -365,18 +365,64 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
     close_data();
     EXPECT_EQ(r.values(), read("heading\n" + record, {"", "TIIIIIIRRRR"}).back());
   }
-  for (std::size_t first = buffer - record.size() - 2; first <= buffer; ++first) {
-    SCOPED_TRACE("record starts at byte " + std::to_string(first));
-    const std::string data =
-        std::string(first - 1, 'h') + "\n" + record + "\n7\n" + std::string(buffer, 'z');
-    const PlainRead plain = read_plain(data);
-    EXPECT_EQ(plain.taken, first + record.size() < buffer);
-    open_data(data);
-    run_statement(1, "");
-    const std::vector<Statement> expected = {run_statement(2, "TIIIIIIRRRR"),
-                                             run_statement(3, "I")};
-    close_data();
-    ASSERT_EQ(plain.statements, expected);
+  // In every form, with either line end: taken where its LF is in the
+  // buffer, and the same as target by target wherever the refill falls.
+  const std::string forms[] = {
+      record + "\n",
+      record + "\r\n",
+      "2011-01-01T00:06,2011,1,1,0,6,0,0.6138,6.0153,8.56,-0.142\r\n",
+      "2011-01-01T00:06\t2011\t1\t1\t0\t6\t0\t1.5e3\t6.0153\t8.56\t-0.142\n",
+      "2011-01-01T00:06 ; 2011 ; 1 ; 1 ; 0 ; 6 ; 0 ; 0.6138 ; 6.0153 ; 8.56 ; -0.142\n",
+  };
+  for (const std::string& line : forms) {
+    for (std::size_t first = buffer - line.size() - 2; first <= buffer; ++first) {
+      SCOPED_TRACE(line + "starts at byte " + std::to_string(first));
+      const std::string data =
+          std::string(first - 1, 'h') + "\n" + line + "7\n" + std::string(buffer, 'z');
+      const PlainRead plain = read_plain(data);
+      EXPECT_EQ(plain.taken, first + line.size() <= buffer);
+      open_data(data);
+      run_statement(1, "");
+      const std::vector<Statement> expected = {run_statement(2, "TIIIIIIRRRR"),
+                                               run_statement(3, "I")};
+      close_data();
+      ASSERT_EQ(plain.statements, expected);
+    }
+  }
+}
+
+// Each construct that only the targets take, at every value's place of a
+// record in the blank and the comma form: left to the targets, the record
+// reads the same (or fails the same) as target by target.
+TEST_F(PlainLineRead, RareConstructsAtEveryValuePosition) {
+  const std::vector<std::string> values = {
+      "'2011-01-01T00:06'", "2011", "1", "1", "0", "6", "0", "0.6138", "6.0153", "8.56", "-0.142"};
+  const std::vector<std::string> constructs = {
+      "",        // a null value
+      "/",       // the rest of the record keeps its values
+      "1*7",     // a repeat count
+      "2*",      // a repeated null value
+      "3*2",     // a repeat count over the next targets
+      "'a''b'",  // a doubled delimiter
+      "'a'!",    // an exclamation mark after quotes
+      "7\r",     // a lone CR after the value
+      "7\n",     // the record goes on over the line end
+      "'a\nb'",  // a line end inside quotes
+      "7,,",     // a null value after it
+      "0*1",     // a zero repeat count
+  };
+  for (const char* gap : {" ", ","}) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      for (const std::string& construct : constructs) {
+        std::string line;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          if (i > 0) line += gap;
+          line += i == k ? construct : values[i];
+        }
+        SCOPED_TRACE(line);
+        expect_same_outcome("heading\n" + line + "\n7\n8\n9\n");
+      }
+    }
   }
 }
 
