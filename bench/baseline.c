@@ -1,8 +1,9 @@
 /* The conversion written the plain way, with stdio, as the yardstick for the
  * tool's speed: prompt, read the list, write the three headers, then per
  * station its line and per record three data lines. It handles the benchmark
- * workload only (blank-free values, quotes only around whole values) and
- * gives up with a non-zero status on anything else.
+ * workload only, in each of its forms (blank-free values, quotes only around
+ * whole values, blanks, tabs, commas or semicolons between them), and gives
+ * up with a non-zero status on anything else.
  *
  * Build: cc -O2 -o baseline bench/baseline.c -lm */
 #include <math.h>
@@ -11,6 +12,9 @@
 #include <string.h>
 
 #define NAME_LEN 256
+/* Between a record's values: blanks, tabs, commas or semicolons, in every
+ * form the workload generator writes. */
+#define SEP "%*[ \t,;]"
 
 struct station {
   char id[NAME_LEN];
@@ -107,8 +111,10 @@ int main(void) {
     if (!fgets(line, sizeof line, data) || !fgets(line, sizeof line, data))
       fail("no heading line");
     for (j = 0; j < nt; j++) {
-      if (fscanf(data, "%255s %d %d %d %d %d %d %lf %lf %lf %lf", stamp, &y,
-                 &mo, &d, &h, &mi, &s, &hs, &tm, &tp, &wl) != 11)
+      if (fscanf(data,
+                 " %255[^ \t,;\r\n]" SEP "%d" SEP "%d" SEP "%d" SEP "%d" SEP "%d" SEP
+                 "%d" SEP "%lf" SEP "%lf" SEP "%lf" SEP "%lf",
+                 stamp, &y, &mo, &d, &h, &mi, &s, &hs, &tm, &tp, &wl) != 11)
         fail("bad data record");
       fprintf(out[0], "%6d%6d%6d%6d%6d%6d%14.4f\r\n", y, mo, d, h, mi, s, hs);
       fprintf(out[1], "%6d%6d%6d%6d%6d%6d%14.4f\r\n", y, mo, d, h, mi, s, tp);

@@ -3,15 +3,19 @@
 # (bench/baseline.c) on a generated workload, plus the tool's peak memory on
 # small and huge workloads.
 #
-#   bench/run_bench.sh [speed|memory|all|profile] [STATIONS] [RECORDS]
+#   bench/run_bench.sh [speed|memory|all|profile|forms|instructions] [STATIONS] [RECORDS]
 #
 # speed: tool, baseline and the cat floor on STATIONS x RECORDS (default
 # 20 x 200000), each in a fresh directory and replacing its earlier files;
 # memory: the tool's peak RSS on 1 x 2000, 1 x MEMORY_RECORDS, 2000 x 10 and
 # 20000 x 10; all: both; profile: `perf record` of the tool on STATIONS x
-# RECORDS (default 4 x 200000) and its top functions, by user/kernel space too.
+# RECORDS (default 4 x 200000) and its top functions, by user/kernel space too;
+# forms: per form of record (make_workload.py --form), the instructions per
+# record of both threads together (callgrind, 1 x 20000), then the speed
+# table of STATIONS x RECORDS in that form; instructions: the first half alone.
 #
 # Environment: RUNS (timed runs per program and case, median reported; default 5),
+# FORMS (the forms of the forms mode; default all of them),
 # BUILD_DIR (default build-bench), SCRATCH (default scratch/bench),
 # MEMORY_RECORDS (records of the huge memory workload; default 20000000),
 # KEEP=1 keeps the output files of the last runs.
@@ -32,8 +36,8 @@ scratch=${SCRATCH:-$top/scratch/bench}
 memory_records=${MEMORY_RECORDS:-20000000}
 outputs="hs_NDTolvane_NAVD88.IMEDS tp_NDTolvane_NAVD88.IMEDS watlev_NDTolvane_NAVD88.IMEDS"
 
-case $mode in speed|memory|all|profile) ;; *)
-  echo "usage: $0 [speed|memory|all|profile] [STATIONS] [RECORDS]" >&2; exit 2 ;;
+case $mode in speed|memory|all|profile|forms|instructions) ;; *)
+  echo "usage: $0 [speed|memory|all|profile|forms|instructions] [STATIONS] [RECORDS]" >&2; exit 2 ;;
 esac
 if [ "$mode" = profile ]; then
   stations=${2:-${STATIONS:-4}}
@@ -113,10 +117,11 @@ bytes_of() { cat "$@" | wc -c; }
 # the machine's speed touches all of them alike.
 speed_mode() {
   local work
-  work=$(workload "$stations" "$records")
+  work=$(workload "$stations" "$records" "${1:-quoted}")
   local in_bytes nrec
   in_bytes=$(bytes_of "$work"/stations.txt "$work"/st*.dat)
   nrec=$((stations * records))
+  rm -rf "$scratch"/run-*-fresh "$scratch"/run-*-replace  # another form's links
   reference=$scratch/reference
   say "== reference output (untimed run of the tool)"
   run_once "$tool" "$work" "$reference"
@@ -151,7 +156,7 @@ speed_mode() {
   [ "${KEEP:-0}" = 1 ] || rm -rf "$scratch"/run-*-fresh "$scratch"/run-*-replace "$reference"
 
   echo
-  echo "### Tool, stdio baseline and cat floor: $stations stations x $records records ($nrec records, median of $runs interleaved runs)"
+  echo "### Tool, stdio baseline and cat floor: $stations stations x $records records in the ${1:-quoted} form ($nrec records, median of $runs interleaved runs)"
   echo
   echo "Output files byte-identical between tool and baseline, in both cases: **$identical**"
   echo
@@ -225,10 +230,45 @@ profile_mode() {
   echo '```'
 }
 
+# Instructions per record of one station of 20,000 records in FORM, both
+# threads together (callgrind counts every thread), start-up included.
+instructions_per_record() {
+  local form=$1 n=20000 work dir=$scratch/ir-$1
+  work=$(workload 1 $n "$form")
+  rm -rf "$dir"; mkdir -p "$dir"
+  ln -s "$work"/stations.txt "$work"/st*.dat "$dir"/
+  (cd "$dir" && printf 'stations.txt\n' |
+     valgrind --tool=callgrind --callgrind-out-file="$dir/callgrind.out" "$tool" > /dev/null 2>&1)
+  awk -v n=$n '/^(summary|totals):/ { t = $2 } END { printf "%.0f", t / n }' "$dir/callgrind.out"
+  rm -rf "$dir"
+}
+
+forms=${FORMS:-quoted unquoted aligned comma tab semicolon crlf}
+
+instructions_mode() {
+  local form
+  echo
+  echo "### Instructions per record, per form (callgrind, 1 station x 20000 records, both threads)"
+  echo
+  echo "| form | instructions per record |"
+  echo "|---|---:|"
+  for form in $forms; do
+    echo "| $form | $(instructions_per_record "$form") |"
+  done
+}
+
+forms_mode() {
+  local form
+  instructions_mode
+  for form in $forms; do speed_mode "$form"; done
+}
+
 build_programs
 case $mode in
   speed) speed_mode ;;
   memory) memory_mode ;;
   all) speed_mode; memory_mode ;;
   profile) profile_mode ;;
+  forms) forms_mode ;;
+  instructions) instructions_mode ;;
 esac

@@ -3,12 +3,13 @@
 // per statement a byte for the number of targets (0 to 12) and a byte whose
 // bit pairs give the target types in turn; a first byte from 0xF0 on makes
 // the statement a data record as the conversion reads it (a text, six
-// integers, four reals; the whole line at once where it can be). The statements run over the whole
-// input; a failure ends the "run" with RunEnded, as it ends the process in
-// the tool, and the connections are started afresh for the next input.
-// The statements run three times, through the stream's full buffer, a few
-// bytes per refill and one byte per refill, and must agree in everything
-// they show.
+// integers, four reals; the whole line at once where it can be). The
+// statements run over the whole input; a failure ends the "run" with
+// RunEnded, as it ends the process in the tool, and the connections are
+// started afresh for the next input. The statements run five times: data
+// records target by target only, then by the whole-line route with numbers
+// as texts and as values, through the stream's full buffer, a few bytes per
+// refill and one byte per refill; all must agree in everything they show.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -112,17 +113,23 @@ bool read_record_texts(tolvane::ReadStatement& st, tolvane::TextField& text, int
   return true;
 }
 
-// A data record: the whole line at once where it has the common form, its
-// numbers as values or `as_texts`, else target by target.
-void run_record_statement(int32_t number, bool as_texts, std::string& values) {
+// How a data record is read: the whole line at once where it has a common
+// form, its numbers as texts or as values, or target by target only (the
+// general route, which every other must agree with).
+enum RecordRoute { ROUTE_LINE_TEXTS, ROUTE_LINE_VALUES, ROUTE_TARGETS };
+
+void run_record_statement(int32_t number, RecordRoute route, std::string& values) {
   tolvane::ReadStatement st = tolvane::begin_read(DATA_UNIT, number);
   tolvane::TextField text = tolvane::blank_text();
   int32_t time[6] = {0, 0, 0, 0, 0, 0};
   double reals[4] = {0.0, 0.0, 0.0, 0.0};
-  const bool whole_line =
-      as_texts ? read_record_texts(st, text, time, reals)
-               : tolvane::read_plain_line(st, text, time[0], time[1], time[2], time[3], time[4],
+  bool whole_line = false;
+  if (route == ROUTE_LINE_TEXTS) {
+    whole_line = read_record_texts(st, text, time, reals);
+  } else if (route == ROUTE_LINE_VALUES) {
+    whole_line = tolvane::read_plain_line(st, text, time[0], time[1], time[2], time[3], time[4],
                                           time[5], reals[0], reals[1], reals[2], reals[3]);
+  }
   if (!whole_line) {
     tolvane::read_item(st, text);
     for (int32_t& target : time) tolvane::read_item(st, target);
@@ -156,14 +163,13 @@ struct ErrorCapture {
 };
 
 // The four statements over the data, with the stream reading at most
-// `refill` bytes at a time (0: its whole buffer). With 1 no value is whole in
-// the buffer and every value takes the byte-by-byte path, every CR LF pair
-// split by a refill; with a few bytes the common-case scans meet refills in
-// every position, in the middle of values they have begun. Through the whole
-// buffer a data record's numbers are taken as their texts (from bit masks
-// where the line allows), which the others then check.
+// `refill` bytes at a time (0: its whole buffer) and data records read by
+// `route`. With 1 no line is whole in the buffer and every value takes the
+// character route, every CR LF pair split by a refill; with a few bytes the
+// scans meet refills in every position, in the middle of values they have
+// begun.
 Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t size,
-                       std::size_t refill, ErrorCapture& errors) {
+                       std::size_t refill, RecordRoute route, ErrorCapture& errors) {
   Outcome outcome;
   errors.start();
   try {
@@ -174,7 +180,7 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
     }
     for (std::size_t i = 0; i < STATEMENTS; ++i) {
       if (2 * i + 1 < size && data[2 * i] >= 0xF0) {
-        run_record_statement(static_cast<int32_t>(i + 2), refill == 0, outcome.values);
+        run_record_statement(static_cast<int32_t>(i + 2), route, outcome.values);
         continue;
       }
       const int count = 2 * i + 1 < size ? data[2 * i] % (MAX_TARGETS + 1) : 1;
@@ -194,9 +200,10 @@ Outcome run_statements(const MemoryFile& file, const uint8_t* data, std::size_t 
 
 }  // namespace
 
-// Besides the sanitizers' checks: reading through a one-byte buffer, and
-// through one of a few bytes, gives exactly the same values, failure and
-// diagnostic as through the full one.
+// Besides the sanitizers' checks: the whole-line route, with numbers as
+// texts or as values, gives exactly the same values, failure and diagnostic
+// as target by target; and so does reading through a one-byte buffer, and
+// through one of a few bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const MemoryFile file;
   static ErrorCapture errors;
@@ -205,14 +212,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   (void)started;
 
   write_data(file, data, size);
-  const Outcome whole = run_statements(file, data, size, 0, errors);
+  const Outcome targets = run_statements(file, data, size, 0, ROUTE_TARGETS, errors);
   const std::size_t small = 2 + size % 13;
-  for (const std::size_t refill : {std::size_t{1}, small}) {
-    const Outcome part = run_statements(file, data, size, refill, errors);
-    if (!(whole == part)) {
-      std::fprintf(stderr, "buffered: status %d, %s\n%zu bytes a time: status %d, %s\n",
-                   whole.status, whole.diagnostic.c_str(), refill, part.status,
-                   part.diagnostic.c_str());
+  struct Reading {
+    std::size_t refill;
+    RecordRoute route;
+  };
+  for (const Reading reading : {Reading{0, ROUTE_LINE_TEXTS}, Reading{0, ROUTE_LINE_VALUES},
+                                Reading{1, ROUTE_LINE_TEXTS}, Reading{small, ROUTE_LINE_VALUES}}) {
+    const Outcome other = run_statements(file, data, size, reading.refill, reading.route, errors);
+    if (!(targets == other)) {
+      std::fprintf(stderr,
+                   "target by target: status %d, %s\n"
+                   "route %d, %zu bytes a time: status %d, %s\n",
+                   targets.status, targets.diagnostic.c_str(), static_cast<int>(reading.route),
+                   reading.refill, other.status, other.diagnostic.c_str());
       std::abort();
     }
   }

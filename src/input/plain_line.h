@@ -1,8 +1,11 @@
-// A whole read statement in the form most lines of data take: every target's
-// value in its common form (plain_values.h) on the statement's first line,
-// one after the other with blanks between them, all in the stream buffer up
-// to the line's LF. Such a line reads as the targets one by one would read
-// it, so it is taken at once; any other line is left to them.
+// A whole read statement in the form most lines of data take, read by the
+// value syntax (value_syntax.h) straight from the stream buffer: every
+// target's value on the statement's first line, in the buffer up to the
+// line's LF, separated by blanks and tabs, or by one comma or semicolon
+// with or without blanks around it. Such a line reads as the targets one by
+// one would read it, so it is taken at once; any other line (a null value,
+// a slash, a repeat count, a record going on over the line end, a lone CR,
+// a doubled delimiter, or anything the syntax refuses) is left to them.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +13,11 @@
 #include <tuple>
 #include <type_traits>
 
-#include "line_values.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "line_source.h"
 #include "number_texts.h"
 #include "value_readers.h"
 
@@ -22,7 +29,7 @@ struct UnusedText {};
 
 namespace detail {
 
-// Where a text value lies in the buffer, between its delimiters.
+// Where a text value lies in the buffer.
 struct PlainText {
   const unsigned char* begin;
   std::size_t length;
@@ -39,40 +46,74 @@ struct LineScan {
   std::size_t text_limit;         // longer text would first grow the value buffer
 };
 
-// Each value of a line in its common form, or null (line_values.h).
+// The first LF in [p, end), or null; sixteen bytes at a time where
+// `load_end`, the end of the buffer's memory, leaves room. Bytes loaded past
+// `end` may be left from an earlier fill: an LF there is no line end.
+inline const unsigned char* line_end(const unsigned char* p, const unsigned char* end,
+                                     const unsigned char* load_end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (load_end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf));
+    if (mask != 0) {
+      const unsigned char* at = p + __builtin_ctz(static_cast<unsigned>(mask));
+      return at < end ? at : nullptr;
+    }
+    if (end - p <= 16) return nullptr;
+    p += 16;
+  }
+#endif
+  return static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+}
+
+// Each value of a line from `p`, its first character, by the value syntax.
+// Returns the separator after it, or null where the line is left to the
+// targets.
 inline const unsigned char* line_value(const unsigned char* p, const LineScan&, int32_t& value) {
-  return line_integer(p, value);
+  LineSource<false> in{p};
+  IntegerScan s;
+  if (scan_integer(in, s) != SCAN_VALUE || s.digits > INTEGER_LIMIT) return nullptr;
+  value = integer_of(s);
+  return in.separator_at();
 }
 inline const unsigned char* line_value(const unsigned char* p, const LineScan&, double& value) {
-  return line_real(p, value);
+  char digits[LINE_REAL_DIGITS + EXPONENT_ROOM];
+  LineSource<true> in{p, digits};
+  RealScan r;
+  if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;
+  value = real_of(r, digits);
+  return in.separator_at();
 }
 inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        PlainText& value) {
-  const unsigned char* close = line_quoted(p, scan.load_end);
-  if (close == nullptr) return nullptr;
-  value = {p + 1, static_cast<std::size_t>(close - p - 1)};
+  LineSource<false> in{p};
+  TextScan t;
+  if (scan_text(in, t) != SCAN_VALUE) return nullptr;
+  value = {in.text_begin_at, static_cast<std::size_t>(in.text_end_at - in.text_begin_at)};
   if (value.length > scan.text_limit) return nullptr;
-  return close + 1;
+  return in.separator_at();
 }
-
 // A number's text where the number target would read a value, with the
 // room its text is promised.
-template <typename Value, typename Text>
-inline const unsigned char* line_value_text(const unsigned char* p, const LineScan& scan,
-                                            Text& text) {
-  Value unused;
-  const unsigned char* end = line_value(p, scan, unused);
-  if (end == nullptr || scan.load_end - p < NUMBER_TEXT_ROOM) return nullptr;
-  text = Text(p, static_cast<uint32_t>(end - p));
-  return end;
-}
 inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        IntegerText& value) {
-  return line_value_text<int32_t>(p, scan, value);
+  LineSource<false> in{p};
+  IntegerScan s;
+  if (scan_integer(in, s) != SCAN_VALUE || s.digits > INTEGER_LIMIT) return nullptr;
+  if (scan.load_end - p < NUMBER_TEXT_ROOM) return nullptr;
+  value = IntegerText(p, static_cast<uint32_t>(in.separator_at() - p));
+  return in.separator_at();
 }
 inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        RealText& value) {
-  return line_value_text<double>(p, scan, value);
+  LineSource<false> in{p};
+  RealScan r;
+  if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;
+  if (scan.load_end - p < NUMBER_TEXT_ROOM) return nullptr;
+  value =
+      RealText(p, static_cast<uint32_t>(in.separator_at() - p), !r.exponent_given && !r.is_special);
+  return in.separator_at();
 }
 
 inline void store_plain(int32_t& target, int32_t value) { target = value; }
@@ -83,6 +124,26 @@ inline void store_plain(TextField& target, const PlainText& value) {
   store_text(target, reinterpret_cast<const char*>(value.begin), value.length);
 }
 inline void store_plain(UnusedText&, const PlainText&) {}
+
+[[gnu::always_inline]] inline const unsigned char* skip_blanks(const unsigned char* p) {
+  while (is_blank(*p)) ++p;
+  return p;
+}
+
+// From the separator after a value to the first character of the next one
+// on the same line, as eat_separator passes over it: blanks and tabs, with
+// at most one comma or semicolon among them. Null when something else lies
+// between them (a null value, a slash, a line end).
+[[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator) {
+  const unsigned char* p = separator;
+  if (is_blank(*p)) p = skip_blanks(p + 1);
+  if (*p == ',' || *p == ';') {
+    p = skip_blanks(p + 1);
+  } else if (p == separator) {
+    return nullptr;
+  }
+  return is_separator(*p) ? nullptr : p;
+}
 
 }  // namespace detail
 
@@ -101,47 +162,33 @@ template <typename... Targets>
 bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!st.first_item || !detail::nothing_before_value(st)) return false;
   const detail::BufferView bytes = detail::unread_bytes(st);
-  const unsigned char* p = bytes.begin;
-  if (p == bytes.end || detail::is_separator(*p)) return false;
   // The line end first: it then stops every scan of the line.
   const detail::LineScan scan{
       reinterpret_cast<const unsigned char*>(st.stream->buffer.data) + st.stream->buffer.capacity,
       st.value_buffer->capacity};
-  const unsigned char* lf = detail::line_end(p, bytes.end, scan.load_end);
+  if (bytes.begin == bytes.end) return false;
+  const unsigned char* lf = detail::line_end(bytes.begin, bytes.end, scan.load_end);
   if (lf == nullptr) return false;
+  // Blanks before the first value are passed over as the first target does.
+  const unsigned char* p = detail::skip_blanks(bytes.begin);
+  if (detail::is_separator(*p)) return false;
   std::tuple<detail::PlainSlot<Targets>...> slots;
-  // The first value starts at p; each later one after blanks. One copy per
-  // target, inline: a call per value would cost more than most values take
-  // to read.
+  // p is the first character of a value, then the separator after it. One
+  // copy per target, inline: a call per value would cost more than most
+  // values take to read.
   auto first = [&](auto& slot) __attribute__((always_inline)) {
     p = detail::line_value(p, scan, slot);
     return p != nullptr;
   };
   auto later = [&](auto& slot) __attribute__((always_inline)) {
-    // p is the separator after the value before.
-    if (*p != ' ') return false;
-    do ++p;
-    while (*p == ' ');
-    if (detail::is_separator(*p)) return false;
+    p = detail::next_value(p);
+    if (p == nullptr) return false;
     p = detail::line_value(p, scan, slot);
     return p != nullptr;
   };
   const bool plain = std::apply(
-      [&](auto& head, auto&... rest) __attribute__((always_inline)) {
-        if (!first(head)) return false;
-        // Number texts after the first value are found from bit masks where
-        // the line is plain enough, and byte by byte otherwise.
-        if constexpr (sizeof...(rest) > 0 &&
-                      (detail::is_number_text<std::decay_t<decltype(rest)>> && ...)) {
-          if (scan.load_end - p >= detail::TEXT_WINDOW_ROOM) {
-            if (const unsigned char* end = detail::read_masked_texts(p, rest...)) {
-              p = end;
-              return true;
-            }
-          }
-        }
-        return (later(rest) && ...);
-      },
+      [&](auto& head, auto&... rest)
+          __attribute__((always_inline)) { return first(head) && (later(rest) && ...); },
       slots);
   if (!plain) return false;
   // After the last value only a line end can matter: a lone CR there may end

@@ -1,12 +1,14 @@
 // Internal to the reader: the three value readers called by read_item, and
-// what they share (repeat counts, integer range checks, failure messages,
-// the separator after a value). All of it is in namespace detail.
+// what they share (the statement's characters as the source of the value
+// syntax, range checks of counts and integers, failure messages, the
+// separator after a value). All of it is in namespace detail.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #include "scanner.h"
+#include "value_syntax.h"
 
 namespace tolvane::detail {
 
@@ -20,13 +22,6 @@ void read_real(ReadStatement& st);
 
 // Whether a run of digits is a repeat count or an integer value.
 enum IntegerKind { IK_REPEAT_COUNT, IK_VALUE };
-
-// Digits are accumulated as they are scanned; once past every limit the
-// accumulator stops growing, so any length of digits is safe.
-inline constexpr uint64_t DIGITS_SATURATED = 10'000'000'000ull;
-inline uint64_t add_digit(uint64_t v, int c) {
-  return v < DIGITS_SATURATED ? v * 10 + static_cast<uint64_t>(c - '0') : v;
-}
 
 // Checks the range of accumulated digits and stores them as repeat_count or
 // (negated when `negative`) as integer_value; fails the statement when out of range.
@@ -65,30 +60,6 @@ inline void take_separator(ReadStatement& st, int c) {
   eat_separator(st);
 }
 
-// The same when the value was read straight from the buffer and `p`, within
-// it, is the separator after the value: the common cases are settled without
-// delivering the separator as a character first, everything else takes it
-// through next_char as the character readers do.
-inline void take_separator_at(ReadStatement& st, const unsigned char* p, const unsigned char* end) {
-  if (*p == ' ') {
-    const unsigned char* next = p + 1;
-    while (next != end && *next == ' ') ++next;
-    if (next != end && !is_separator(*next)) {
-      take_bytes_until(st, next);
-      st.after_comma = false;
-      st.at_eol = false;
-      return;
-    }
-  } else if (*p == '\n') {
-    take_bytes_until(st, p + 1);  // the LF too: at_eol tells it was a line end
-    st.after_comma = false;
-    st.at_eol = true;
-    return;
-  }
-  take_bytes_until(st, p);
-  take_separator(st, next_char(st));
-}
-
 // Text goes into a target cut to its length or padded with blanks.
 inline void store_text(char* target, std::size_t length, const char* text, std::size_t n) {
   if (n > length) n = length;
@@ -106,9 +77,9 @@ inline void store_text(TextField& target, const char* text, std::size_t n) {
 // The typed targets' common case: nothing pending, no repeat count or slash
 // in force, the last separator not a line end, and the next byte in the
 // buffer starts a value. Then a first target and a later one alike have
-// nothing to pass over, and read_item's checks can be left out. The common
-// forms of numbers (plain_values.h) start with no separator and refuse an
-// empty buffer by themselves, so they need only the first half.
+// nothing to pass over, and read_item's checks can be left out. The
+// whole-line route finds its first value itself, so it needs only the
+// first half.
 inline bool nothing_before_value(const ReadStatement& st) {
   return st.last_char == NO_CHAR && st.repeat_count <= 0 && !st.input_complete && !st.at_eol;
 }
@@ -131,15 +102,72 @@ inline void end_item(ReadStatement& st) {
   if (--st.repeat_count <= 0) clear_value_buffer(st);
 }
 
-// A target given a value of `type` in a common form, which no repeat count
-// precedes: the state begin_item_at_value, the store and end_item leave, set
-// at once.
-inline void plain_item(ReadStatement& st, ValueKind type) {
-  ++st.item_count;
-  st.first_item = false;
-  st.value_kind = type;
-  st.repeat_count = 0;
-  clear_value_buffer(st);
-}
+// The statement's own characters as the source of the value syntax
+// (value_syntax.h): it takes every construct the syntax has.
+struct StatementSource {
+  ReadStatement& st;
+
+  int next() { return next_char(st); }
+  // Digits within the stream buffer are taken in one scan.
+  int digits(int c, uint64_t& v) {
+    v = add_digit(v, c);
+    for (;;) {
+      if (st.last_char == NO_CHAR) {
+        const BufferView bytes = unread_bytes(st);
+        const unsigned char* p = bytes.begin;
+        while (p != bytes.end && is_digit(*p)) v = add_digit(v, *p++);
+        take_bytes_until(st, p);
+      }
+      c = next_char(st);
+      if (!is_digit(c)) return c;
+      v = add_digit(v, c);
+    }
+  }
+  bool repeat(uint64_t count) {
+    convert_integer(st, count, IK_REPEAT_COUNT, false);
+    clear_value_buffer(st);
+    return true;
+  }
+  void significant_digit(int c) { push_char(st, c); }
+  void text_begin() { clear_value_buffer(st); }
+  void text_begin_with(int) { clear_value_buffer(st); }
+  void text_char(int c) { push_char(st, c); }
+  // Characters within the stream buffer are taken in one scan.
+  int text_run(int c) {
+    for (;;) {
+      if (is_separator(c)) return c;
+      push_char(st, c);
+      if (st.last_char == NO_CHAR) {
+        const BufferView bytes = unread_bytes(st);
+        const unsigned char* p = bytes.begin;
+        while (p != bytes.end && !is_separator(*p)) ++p;
+        push_chars(st, bytes.begin, static_cast<std::size_t>(p - bytes.begin));
+        take_bytes_until(st, p);
+      }
+      c = next_char(st);
+    }
+  }
+  int quoted_run(int delimiter) {
+    for (;;) {
+      if (st.last_char == NO_CHAR) {
+        const BufferView bytes = unread_bytes(st);
+        const unsigned char* p = bytes.begin;
+        while (p != bytes.end && *p != delimiter && !is_line_end(*p)) ++p;
+        push_chars(st, bytes.begin, static_cast<std::size_t>(p - bytes.begin));
+        take_bytes_until(st, p);
+      }
+      const int c = next_char(st);
+      if (c == delimiter || is_line_end(c)) return c;
+      push_char(st, c);
+    }
+  }
+  void text_end() {}
+  bool doubled_delimiter() { return true; }
+  bool quoted_line_end() { return true; }  // dropped: the text goes on
+  bool mark_after_quotes(int c) {
+    unget_char(st, c);
+    return true;
+  }
+};
 
 }  // namespace tolvane::detail

@@ -7,6 +7,7 @@
 #include "run.h"
 #include "station_data.h"
 #include "station_table.h"
+#include "step_statements.h"
 #include "steps.h"
 
 namespace tolvane {
@@ -21,12 +22,12 @@ OwnedText trimmed(const TextField& field) {
 }
 
 TextField ask_station_list_name() {
-  WriteStatement prompt = begin_write(STEP_PROMPT.unit, STEP_PROMPT.statement);
+  WriteStatement prompt = begin_write(STEP_PROMPT);
   write_item(prompt, std::string_view("Enter the name of the station list."));
   end_write(prompt);
 
   TextField name = blank_text();
-  ReadStatement answer = begin_read(STEP_READ_LIST_NAME.unit, STEP_READ_LIST_NAME.statement);
+  ReadStatement answer = begin_read(STEP_READ_LIST_NAME);
   read_item(answer, name);
   end_read(answer);
   return name;
@@ -34,33 +35,31 @@ TextField ask_station_list_name() {
 
 StationTable read_station_list(const TextField& list_name) {
   // The whole field is handed over; the connection drops the trailing blanks.
-  open_unit(step_context(STEP_OPEN_LIST), STEP_OPEN_LIST.unit, whole(list_name), STATUS_OLD,
-            ACTION_READ);
+  open_unit(STEP_OPEN_LIST, whole(list_name), STATUS_OLD, ACTION_READ);
 
   int32_t count = 0;
-  ReadStatement count_read =
-      begin_read(STEP_READ_STATION_COUNT.unit, STEP_READ_STATION_COUNT.statement);
+  ReadStatement count_read = begin_read(STEP_READ_STATION_COUNT);
   read_item(count_read, count);
   end_read(count_read);
 
-  ReadStatement heading = begin_read(STEP_SKIP_LIST_HEADING.unit, STEP_SKIP_LIST_HEADING.statement);
+  ReadStatement heading = begin_read(STEP_SKIP_LIST_HEADING);
   end_read(heading);
 
   StationTable table = create_station_table(count);
   for (std::size_t i = 0; i < table_rows(table); ++i) {
-    ReadStatement row = begin_read(STEP_READ_STATION.unit, STEP_READ_STATION.statement);
+    ReadStatement row = begin_read(STEP_READ_STATION);
     read_item(row, table.station_id[i]);
     read_item(row, table.latitude[i]);
     read_item(row, table.longitude[i]);
     read_item(row, table.data_file[i]);
     end_read(row);
   }
-  close_unit(step_context(STEP_CLOSE_LIST), STEP_CLOSE_LIST.unit);
+  close_unit(STEP_CLOSE_LIST);
   return table;
 }
 
 void show_progress(int32_t station, const TextField& station_id) {
-  WriteStatement progress = begin_write(STEP_SHOW_PROGRESS.unit, STEP_SHOW_PROGRESS.statement);
+  WriteStatement progress = begin_write(STEP_SHOW_PROGRESS);
   write_item(progress, std::string_view("Processing station ID: "));
   write_item(progress, station);
   write_item(progress, trimmed(station_id));
@@ -75,19 +74,19 @@ void conversion_run() {
   create_output_set();
 
   DataRecord record;
+  int32_t record_count = 0;  // kept from station to station, as the record is
   RecordPipeline pipeline;
   int32_t station = 0;  // numbered from 1 on the console
   for (std::size_t i = 0; i < table_rows(table); ++i) {
     show_progress(++station, table.station_id[i]);
     write_station_lines(trimmed(table.station_id[i]), table.latitude[i], table.longitude[i]);
     // Consecutive stations naming one file read on from where the last stopped.
-    open_unit(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, trimmed(table.data_file[i]),
-              STATUS_OLD, ACTION_READ);
-    convert_station_data(record, pipeline);
+    open_unit(STEP_OPEN_DATA, trimmed(table.data_file[i]), STATUS_OLD, ACTION_READ);
+    convert_station_data(record, record_count, pipeline);
   }
   pipeline_finish(pipeline);
 
-  close_unit(step_context(STEP_CLOSE_DATA), STEP_CLOSE_DATA.unit);
+  close_unit(STEP_CLOSE_DATA);
   close_output_set();
 }
 

@@ -24,9 +24,10 @@ bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealT
   for (const IntegerText& t : time) {
     if (t.length > sizeof queued.texts.time[0]) return false;
   }
+  // A real with an exponent, or infinity or NaN, is no text a field shows.
   const RealText* values[3] = {&hs, &tp, &watlev};
   for (const RealText* t : values) {
-    if (t->length > sizeof queued.texts.values[0]) return false;
+    if (t->length > sizeof queued.texts.values[0] || !t->digits_only) return false;
   }
   queued.from_text = true;
   RecordTexts& texts = queued.texts;

@@ -32,7 +32,7 @@ struct QueuedRecord {
 };
 
 // Copies the texts into `queued`; false, copying nothing, where one is too
-// long to copy.
+// long to copy or a real's is not of digits alone.
 bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
                  const RealText& tp, const RealText& watlev);
 

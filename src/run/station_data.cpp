@@ -1,6 +1,7 @@
 #include "station_data.h"
 
 #include "record_pipeline.h"
+#include "step_statements.h"
 #include "steps.h"
 
 namespace tolvane {
@@ -25,7 +26,7 @@ void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
 // One record, queued for its lines: as the texts of its numbers where its
 // line is plain, as its values otherwise.
 void read_data_record(DataRecord& record, QueuedRecord& queued) {
-  ReadStatement read = begin_read(STEP_READ_DATA_RECORD.unit, STEP_READ_DATA_RECORD.statement);
+  ReadStatement read = begin_read(STEP_READ_DATA_RECORD);
   // The text is never used, so the common form does not store it.
   UnusedText text;
   IntegerText(&time)[6] = record.time_text;
@@ -52,14 +53,12 @@ void read_data_record(DataRecord& record, QueuedRecord& queued) {
 
 }  // namespace
 
-void convert_station_data(DataRecord& record, RecordPipeline& pipeline) {
-  int32_t count = 0;
-  ReadStatement count_read =
-      begin_read(STEP_READ_RECORD_COUNT.unit, STEP_READ_RECORD_COUNT.statement);
+void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pipeline) {
+  ReadStatement count_read = begin_read(STEP_READ_RECORD_COUNT);
   read_item(count_read, count);
   end_read(count_read);
 
-  ReadStatement heading = begin_read(STEP_SKIP_DATA_HEADING.unit, STEP_SKIP_DATA_HEADING.statement);
+  ReadStatement heading = begin_read(STEP_SKIP_DATA_HEADING);
   end_read(heading);
 
   // Records are never held beyond the batch the writing side has in hand.

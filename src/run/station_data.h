@@ -29,7 +29,9 @@ struct DataRecord {
 
 // Converts the data block that the data unit (11) is positioned at: reads its count and
 // heading line, then streams its records into the three output files through
-// the pipeline; every line is written when it returns.
-void convert_station_data(DataRecord& record, RecordPipeline& pipeline);
+// the pipeline; every line is written when it returns. Like the record, the
+// count is one target for the whole run: a null value in its place keeps the
+// previous station's count (zero before the first station).
+void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pipeline);
 
 }  // namespace tolvane

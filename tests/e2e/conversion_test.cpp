@@ -186,6 +186,50 @@ TEST(Conversion, ValuesAStationDoesNotSupplyKeepThoseOfThePreviousRecord) {
                   "  2000    12    31    23    54     0  1234567.2500\r\n"});
 }
 
+// Record k of the kept-count runs: hour, hs, tp and water level are all k.
+std::string kept_record(int k) {
+  return "r 2000 1 1 " + std::to_string(k) + " 0 0 " + std::to_string(k) + " 0 " +
+         std::to_string(k) + " " + std::to_string(k) + "\n";
+}
+std::string kept_line(int k) {
+  return "  2000     1     1     " + std::to_string(k) + "     0     0        " +
+         std::to_string(k) + ".0000\r\n";
+}
+
+// A station whose count is a null value (a comma) or a slash reads as many
+// records as the station before it, as the count is one target for the run:
+// A counts 2, so B reads 2 of its 3 records, or meets the end of its data
+// after its only one. Before the first station the count is zero.
+TEST(Conversion, ANullCountKeepsThePreviousStationsCount) {
+  const std::string a = STATION_A;
+  const std::string b = " B   1.0000000000000000        1.0000000000000000     \r\n";
+  const std::string progress = PROMPT + " Processing station ID:            1 A\r\n" +
+                               " Processing station ID:            2 B\r\n";
+  const std::string a_data = "2\nh\n" + kept_record(1) + kept_record(2);
+  const std::string a_lines = a + kept_line(1) + kept_line(2) + b;
+  for (const char* count : {",", "/", " , 9", "2*"}) {
+    SCOPED_TRACE(count);
+    const std::string list = "2\nh\nA 1 1 a\nB 1 1 b\n";
+    const std::string more =
+        std::string(count) + "\nh\n" + kept_record(3) + kept_record(4) + kept_record(5);
+    const std::string b_lines = kept_line(3) + kept_line(4);
+    expect_run({{{"list", list}, {"a", a_data}, {"b", more}}, "list\n"},
+               {progress, "", 0, HS_HEADER + a_lines + b_lines, TP_HEADER + a_lines + b_lines,
+                WATLEV_HEADER + a_lines + b_lines});
+
+    const std::string fewer = std::string(count) + "\nh\n" + kept_record(3);
+    expect_run(
+        {{{"list", list}, {"a", a_data}, {"b", fewer}}, "list\n"},
+        {progress, failure(55, 11, "b", "End of file"), 2, HS_HEADER + a_lines + kept_line(3),
+         TP_HEADER + a_lines + kept_line(3), WATLEV_HEADER + a_lines + kept_line(3)});
+
+    const std::string first = std::string(count) + "\nh\n" + kept_record(1);
+    expect_run({{{"list", "1\nh\nA 1 1 a\n"}, {"a", first}}, "list\n"},
+               {PROMPT + " Processing station ID:            1 A\r\n", "", 0, HS_HEADER + a,
+                TP_HEADER + a, WATLEV_HEADER + a});
+  }
+}
+
 TEST(Conversion, IdentifiersOfEveryLengthAndFieldsThatDoNotFit) {
   const std::string id120(120, 'X');
   const std::string list = "2\nh\n" + id120 + "Y 0.1 1e17 d\n'' 0 -0.5 d2\n";

@@ -144,6 +144,8 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
     std::string line;  // "7\n" follows it
     bool taken;
   };
+  // Every form of record that users' files take is taken at once; the rare
+  // constructs are left to the targets.
   const std::vector<Case> cases = {
       {"the usual record", stamp + values + "\n", true},
       {"CR LF", stamp + values + "\r\n", true},
@@ -153,18 +155,37 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
       {"a comma after the last value", stamp + values + ",\n", true},
       {"signs and points", "\"a b\" +1 -2 3 4 5 6 .5 5. -0. +7\n", true},
       {"an empty text", "'' 1 2 3 4 5 6 1 2 3 4\n", true},
-      {"a tab between values", stamp + " 2011\t1  1  0  6 0  1 2 3 4\n", false},
-      {"a comma between values", stamp + " 2011, 1  1  0  6 0  1 2 3 4\n", false},
+      {"an unquoted text", "2011-01-01T00:06 2011 1 1 0 6 0 1 2 3 4\n", true},
+      {"a text of digits", "20110101 2011 1 1 0 6 0 1 2 3 4\n", true},
+      {"blanks before the text", "   " + stamp + values + "\n", true},
+      {"aligned columns",
+       "  2011-01-01T00:06      2011         1         1         0"
+       "         6         0    0.6138    6.0153      8.56    -0.142\n",
+       true},
+      {"commas", "2011-01-01T00:06,2011,1,1,0,6,0,0.6138,6.0153,8.56,-0.142\n", true},
+      {"commas and CR LF", "2011-01-01T00:06,2011,1,1,0,6,0,0.6138,6.0153,8.56,-0.142\r\n", true},
+      {"tabs", "2011-01-01T00:06\t2011\t1\t1\t0\t6\t0\t0.6138\t6.0153\t8.56\t-0.142\n", true},
+      {"tabs and blanks mixed", stamp + " \t2011\t 1  1\t\t0  6 0  1 2 3 4\n", true},
+      {"semicolons with blanks around",
+       "2011-01-01T00:06 ; 2011 ; 1 ; 1 ; 0 ; 6 ; 0 ; 0.6138 ; 6.0153 ; 8.56 ; -0.142\n", true},
+      {"semicolons without blanks", "x;2011;1;1;0;6;0;1;2;3;4\n", true},
+      {"a comma with blanks and tabs around", stamp + " 2011 ,\t1\t, 1 , 0,6 ,0 1 2 3 4\n", true},
+      {"exponents", stamp + " 2011 1 1 0 6 0 1e1 2.5E-3 -3d2 4D+1\n", true},
+      {"exponents by a sign alone", stamp + " 2011 1 1 0 6 0 1.5-3 2+1 3 4\n", true},
+      {"infinity and NaN", stamp + " 2011 1 1 0 6 0 inf -Infinity NaN 4\n", true},
+      {"a comma and a semicolon", stamp + " 2011 ,; 1  1  0  6 0  1 2 3 4\n", false},
       {"a null value", stamp + " 2011 ,, 1  0  6 0  1 2 3 4\n", false},
       {"a slash ends the record early", stamp + " 2011 1 1 / 6 0  1 2 3 4\n", false},
       {"the last value on the next line", stamp + " 2011 1 1 0 6 0 1 2 3\n4\n", false},
-      {"an exponent", stamp + " 2011 1 1 0 6 0 1e1 2 3 4\n", false},
+      {"a comma before the line end", stamp + " 2011 1 1 0 6 0 1 2 3,\n4\n", false},
       {"a repeat count", stamp + " 2011 5*1 1 2 3 4\n", false},
+      {"a repeat count before the text", "1*x 2011 1 1 0 6 0 1 2 3 4\n", false},
       {"twenty digits", stamp + " 2011 1 1 0 6 0 1 2 3 12345678901234567890\n", false},
-      {"an unquoted text", "stamp 2011 1 1 0 6 0 1 2 3 4\n", false},
-      {"a blank before the text", " " + stamp + values + "\n", false},
+      {"a lone CR between values", stamp + " 2011 1 1 0 6 0 1 2\r3 4\n", false},
+      {"a comma for the text", ",2011 1 1 0 6 0 1 2 3 4\n", false},
       {"a doubled quote", "'it''s'" + values + "\n", false},
       {"a text beyond the value buffer", "'" + long_text + "'" + values + "\n", false},
+      {"an unquoted text beyond the value buffer", long_text + values + "\n", false},
   };
   for (const Case& c : cases) {
     for (const NumberTargets targets : BOTH_TARGETS) {
@@ -281,6 +302,8 @@ TEST_F(PlainLineRead, QuotedFormsAndLineEndsAtTheEdgesOfTheCommonOnes) {
       "\"a'b\"" + values,
       "'a''b'" + values,
       "'a'b" + values,
+      "'a'!" + values,
+      "'a'!b" + values,
       "'a\rb'" + values,
       "'a\r\nb'" + values,
       "'a\nb'" + values,
@@ -342,18 +365,64 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
     close_data();
     EXPECT_EQ(r.values(), read("heading\n" + record, {"", "TIIIIIIRRRR"}).back());
   }
-  for (std::size_t first = buffer - record.size() - 2; first <= buffer; ++first) {
-    SCOPED_TRACE("record starts at byte " + std::to_string(first));
-    const std::string data =
-        std::string(first - 1, 'h') + "\n" + record + "\n7\n" + std::string(buffer, 'z');
-    const PlainRead plain = read_plain(data);
-    EXPECT_EQ(plain.taken, first + record.size() < buffer);
-    open_data(data);
-    run_statement(1, "");
-    const std::vector<Statement> expected = {run_statement(2, "TIIIIIIRRRR"),
-                                             run_statement(3, "I")};
-    close_data();
-    ASSERT_EQ(plain.statements, expected);
+  // In every form, with either line end: taken where its LF is in the
+  // buffer, and the same as target by target wherever the refill falls.
+  const std::string forms[] = {
+      record + "\n",
+      record + "\r\n",
+      "2011-01-01T00:06,2011,1,1,0,6,0,0.6138,6.0153,8.56,-0.142\r\n",
+      "2011-01-01T00:06\t2011\t1\t1\t0\t6\t0\t1.5e3\t6.0153\t8.56\t-0.142\n",
+      "2011-01-01T00:06 ; 2011 ; 1 ; 1 ; 0 ; 6 ; 0 ; 0.6138 ; 6.0153 ; 8.56 ; -0.142\n",
+  };
+  for (const std::string& line : forms) {
+    for (std::size_t first = buffer - line.size() - 2; first <= buffer; ++first) {
+      SCOPED_TRACE(line + "starts at byte " + std::to_string(first));
+      const std::string data =
+          std::string(first - 1, 'h') + "\n" + line + "7\n" + std::string(buffer, 'z');
+      const PlainRead plain = read_plain(data);
+      EXPECT_EQ(plain.taken, first + line.size() <= buffer);
+      open_data(data);
+      run_statement(1, "");
+      const std::vector<Statement> expected = {run_statement(2, "TIIIIIIRRRR"),
+                                               run_statement(3, "I")};
+      close_data();
+      ASSERT_EQ(plain.statements, expected);
+    }
+  }
+}
+
+// Each construct that only the targets take, at every value's place of a
+// record in the blank and the comma form: left to the targets, the record
+// reads the same (or fails the same) as target by target.
+TEST_F(PlainLineRead, RareConstructsAtEveryValuePosition) {
+  const std::vector<std::string> values = {
+      "'2011-01-01T00:06'", "2011", "1", "1", "0", "6", "0", "0.6138", "6.0153", "8.56", "-0.142"};
+  const std::vector<std::string> constructs = {
+      "",        // a null value
+      "/",       // the rest of the record keeps its values
+      "1*7",     // a repeat count
+      "2*",      // a repeated null value
+      "3*2",     // a repeat count over the next targets
+      "'a''b'",  // a doubled delimiter
+      "'a'!",    // an exclamation mark after quotes
+      "7\r",     // a lone CR after the value
+      "7\n",     // the record goes on over the line end
+      "'a\nb'",  // a line end inside quotes
+      "7,,",     // a null value after it
+      "0*1",     // a zero repeat count
+  };
+  for (const char* gap : {" ", ","}) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      for (const std::string& construct : constructs) {
+        std::string line;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          if (i > 0) line += gap;
+          line += i == k ? construct : values[i];
+        }
+        SCOPED_TRACE(line);
+        expect_same_outcome("heading\n" + line + "\n7\n8\n9\n");
+      }
+    }
   }
 }
 
