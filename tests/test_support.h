@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -180,6 +181,50 @@ inline std::string locus(int line, int unit, const std::string& file) {
 inline std::string failure(int line, int unit, const std::string& file,
                            const std::string& message) {
   return locus(line, unit, file) + "tolvane runtime error: " + message + "\n";
+}
+
+// Runs `program` with `args` in `dir` with its standard output on a
+// pseudo-terminal and standard error on /dev/null (where progress lines go),
+// with NO_COLOR as given (null: unset); returns what it wrote on the
+// terminal. Killed after a minute, like every child of the tests.
+inline std::string run_on_terminal(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& dir, const char* no_colour) {
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) throw std::runtime_error("forkpty failed");
+  if (child == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(120);
+    const int err = ::open("/dev/null", O_WRONLY);
+    ::dup2(err, 2);
+    if (no_colour != nullptr) {
+      ::setenv("NO_COLOR", no_colour, 1);
+    } else {
+      ::unsetenv("NO_COLOR");
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(122);
+  }
+  std::string out;
+  char buffer[4096];
+  for (int waited_ms = 0; waited_ms < 60000;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 100) == 0) {
+      waited_ms += 100;
+      continue;
+    }
+    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;  // EIO once the child has gone
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(terminal);
+  return out;
 }
 
 }  // namespace tolvane_test

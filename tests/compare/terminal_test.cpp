@@ -1,48 +1,14 @@
 // Pass and fail in colour on a terminal only, and never with NO_COLOR set
 // and not empty: the program runs with its standard output on a
 // pseudo-terminal.
-#include <poll.h>
-#include <pty.h>
-
 #include "compare_fixture.h"
 
 namespace tolvane::compare_test {
 namespace {
 
-// What tolvane-compare wrote on the terminal, with NO_COLOR as given (null:
-// unset). Killed after a time, like every child of the tests.
 std::string run_on_terminal(const std::string& dir, const char* no_colour) {
-  int terminal = -1;
-  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child < 0) throw std::runtime_error("forkpty failed");
-  if (child == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(120);
-    if (no_colour != nullptr) {
-      ::setenv("NO_COLOR", no_colour, 1);
-    } else {
-      ::unsetenv("NO_COLOR");
-    }
-    ::execl(TOLVANE_COMPARE_BINARY, TOLVANE_COMPARE_BINARY, "--tolerance", "0.1", "o", "m",
-            static_cast<char*>(nullptr));
-    ::_exit(122);
-  }
-  std::string out;
-  char buffer[4096];
-  for (int waited_ms = 0; waited_ms < 60000;) {
-    pollfd ready{terminal, POLLIN, 0};
-    if (::poll(&ready, 1, 100) == 0) {
-      waited_ms += 100;
-      continue;
-    }
-    const ssize_t got = ::read(terminal, buffer, sizeof buffer);
-    if (got <= 0) break;  // EIO once the child has gone
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::close(terminal);
-  return out;
+  return tolvane_test::run_on_terminal(TOLVANE_COMPARE_BINARY, {"--tolerance", "0.1", "o", "m"},
+                                       dir, no_colour);
 }
 
 TEST(CompareTerminal, ColourOnlyOnATerminalWithoutNoColor) {
