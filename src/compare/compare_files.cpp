@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "../files/platform.h"
 #include "compare.h"
 #include "model_source.h"
+#include "pooled_pairs.h"
 #include "series_pairing.h"
 #include "station_details.h"
 #include "station_matching.h"
@@ -27,13 +27,14 @@ using Pending = std::unordered_map<std::string, std::deque<Held>>;
 struct Run {
   const CompareOptions* options = nullptr;
   Comparison* result = nullptr;
-  Pairs all;  // values only
+  PooledPairs all;
   std::uint64_t all_observed = 0;
   Seconds longest_positive = 0;
   Seconds longest_negative = 0;
 };
 
-void compare_station(Run& run, const Held& observed, imeds::StationSeries& model,
+// False when the pairs cannot be kept for the pooled statistics.
+bool compare_station(Run& run, const Held& observed, imeds::StationSeries& model,
                      std::optional<double> km) {
   const CompareOptions& options = *run.options;
   const Seconds max_gap =
@@ -68,11 +69,10 @@ void compare_station(Run& run, const Held& observed, imeds::StationSeries& model
       station.chart.model.push_back(pairs.model[i]);
     }
   }
-  run.all.observed.insert(run.all.observed.end(), pairs.observed.begin(), pairs.observed.end());
-  run.all.model.insert(run.all.model.end(), pairs.model.begin(), pairs.model.end());
-  add_quantiles(station.statistics, pairs);  // last: it reorders the pairs' values
+  add_quantiles(station.statistics, pairs);
   run.result->stations.push_back(std::move(station));
   run.all_observed += paired.n_observed;
+  return add_pooled_pairs(run.all, pairs);
 }
 
 // Takes the first held station named `identifier`, if any.
@@ -101,14 +101,12 @@ std::string failure(const std::string& path, const std::string& problem) {
 
 // The comparison of two opened sources.
 void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSource& model,
-                     const CompareOptions& options, std::size_t reserve_pooled) {
+                     const CompareOptions& options) {
   const std::string& observed_path = result.observed;
   const std::string& model_path = result.model;
   Run run;
   run.options = &options;
   run.result = &result;
-  run.all.observed.reserve(reserve_pooled);
-  run.all.model.reserve(reserve_pooled);
   // One side of the reading in turns: its stations read, held, and
   // compared once the other side has read their partners.
   struct Side {
@@ -128,6 +126,10 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
   sides[1].problem = &model.problem;
   Held station;
   Held partner;
+  const auto pooling_failed = [&] {
+    result.failed = true;
+    result.error = run.all.problem;
+  };
   while (!sides[0].done || !sides[1].done) {
     for (int s = 0; s < 2; ++s) {
       Side& side = sides[s];
@@ -138,10 +140,10 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
           station.order = side.count++;
           if (!take_pending(other.pending, station.series.identifier, partner)) {
             side.pending[station.series.identifier].push_back(std::move(station));
-          } else if (s == 0) {
-            compare_station(run, station, partner.series, std::nullopt);
-          } else {
-            compare_station(run, partner, station.series, std::nullopt);
+          } else if (!(s == 0 ? compare_station(run, station, partner.series, std::nullopt)
+                              : compare_station(run, partner, station.series, std::nullopt))) {
+            pooling_failed();
+            return;
           }
           break;
         case imeds::SERIES_END:
@@ -169,7 +171,11 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
     }
     for (const DistanceMatch& match :
          match_by_distance(observed_places, model_places, *options.match_within_km)) {
-      compare_station(run, rest_observed[match.observed], rest_model[match.model].series, match.km);
+      if (!compare_station(run, rest_observed[match.observed], rest_model[match.model].series,
+                           match.km)) {
+        pooling_failed();
+        return;
+      }
       observed_paired[match.observed] = true;
       model_paired[match.model] = true;
     }
@@ -183,16 +189,17 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
   std::sort(result.stations.begin(), result.stations.end(),
             [](const StationResult& a, const StationResult& b) { return a.order < b.order; });
 
-  result.all = pair_statistics(run.all, run.all_observed);
+  if (!pooled_statistics(run.all, run.all_observed, options.tolerance, result.all)) {
+    pooling_failed();
+    return;
+  }
   if (options.tolerance) {
-    add_skill_counts(result.all, run.all, *options.tolerance);
     if (result.all.n > 0) {
       result.all.mdpo = run.longest_positive;
       result.all.mdno = run.longest_negative;
     }
     judge_skill(result.all, options.max_duration);
   }
-  add_quantiles(result.all, run.all);  // last: it reorders the pairs' values
 }
 
 Comparison named(const std::string& observed, const std::string& model,
@@ -209,7 +216,6 @@ Comparison named(const std::string& observed, const std::string& model,
 Comparison compare_files(const std::string& observed_path, const std::string& model_path,
                          const CompareOptions& options) {
   Comparison result = named(observed_path, model_path, options);
-  std::size_t reserve_pooled = 0;
   imeds::SeriesReader observed;
   if (!imeds::open_series_file(observed, observed_path)) {
     result.failed = true;
@@ -222,14 +228,7 @@ Comparison compare_files(const std::string& observed_path, const std::string& mo
     result.error = failure(model_path, model.problem);
     return result;
   }
-  // The pooled values grow to one a record at most; room for as many as the
-  // file could hold (a data line takes 14 bytes or more) spares copying them
-  // as they grow, and pages never written are never used.
-  struct stat info {};
-  if (platform_fstat(observed.source.fd, info) == 0 && info.st_size > 0) {
-    reserve_pooled = static_cast<std::size_t>(info.st_size) / 14;
-  }
-  compare_sources(result, observed, model, options, reserve_pooled);
+  compare_sources(result, observed, model, options);
   return result;
 }
 
@@ -241,7 +240,7 @@ Comparison compare_streams(const std::string& observed_name, const imeds::ReadSo
   imeds::open_series_bytes(observed, observed_bytes);
   ModelSource model;
   imeds::open_series_bytes(model.imeds, model_bytes);
-  compare_sources(result, observed, model, options, 0);
+  compare_sources(result, observed, model, options);
   return result;
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
+#include <utility>
 
 #include "compensated_sum.h"
+#include "pooled_pairs.h"
+#include "rank_selection.h"
 
 namespace tolvane::compare {
 namespace {
@@ -29,100 +31,81 @@ imeds::Seconds longest_run(const Pairs& pairs, imeds::Seconds usual_step, InRun 
   return longest;
 }
 
-// Sorts finite values by their bit patterns, a digit at a pass: made
-// unsigned and ordered like the numbers (negatives' bits all flipped,
-// positives' sign bit set), 11 bits a pass so that the counts stay in the
-// nearest cache; the passes cost a few reads and writes a value,
-// where comparison sorts of millions of values take many more.
-void sort_values(std::vector<double>& values) {
-  constexpr std::size_t SMALL = 4096;
-  if (values.size() < SMALL) {
-    std::sort(values.begin(), values.end());
-    return;
+// The ranks the quantiles read: floor(h) and, between two order
+// statistics, the one above.
+std::vector<RankWanted> quantile_ranks(std::uint64_t count) {
+  std::vector<RankWanted> ranks;
+  const double last = as_double(count - 1);
+  for (int k = 0; k < QUANTILE_COUNT; ++k) {
+    const double h = last * quantile_probability(k);
+    const auto below = static_cast<std::uint64_t>(std::floor(h));
+    const auto slot = static_cast<std::size_t>(2 * k);
+    ranks.push_back(RankWanted{below, slot});
+    ranks.push_back(RankWanted{std::min(below + 1, count - 1), slot + 1});
   }
-  constexpr std::uint64_t SIGN = std::uint64_t{1} << 63;
-  // Left uninitialised: every element is written before it is read.
-  const std::unique_ptr<std::uint64_t[]> first(new std::uint64_t[values.size()]);
-  const std::unique_ptr<std::uint64_t[]> second(new std::uint64_t[values.size()]);
-  std::uint64_t* keys = first.get();
-  std::uint64_t* other = second.get();
-  const std::size_t n = values.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &values[i], sizeof bits);
-    keys[i] = (bits & SIGN) != 0 ? ~bits : bits | SIGN;
-  }
-  constexpr int DIGIT = 11;
-  constexpr std::uint64_t MASK = (std::uint64_t{1} << DIGIT) - 1;
-  std::vector<std::size_t> counts(std::size_t{1} << DIGIT);
-  for (int shift = 0; shift < 64; shift += DIGIT) {
-    std::fill(counts.begin(), counts.end(), 0);
-    for (std::size_t i = 0; i < n; ++i) ++counts[(keys[i] >> shift) & MASK];
-    if (counts[(keys[0] >> shift) & MASK] == n) continue;  // one digit: no change
-    std::size_t at = 0;
-    for (std::size_t& count : counts) {
-      const std::size_t here = count;
-      count = at;
-      at += here;
-    }
-    for (std::size_t i = 0; i < n; ++i) other[counts[(keys[i] >> shift) & MASK]++] = keys[i];
-    std::swap(keys, other);
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t key = keys[i];
-    const std::uint64_t bits = (key & SIGN) != 0 ? key & ~SIGN : ~key;
-    std::memcpy(&values[i], &bits, sizeof bits);
-  }
+  return ranks;
 }
 
-}  // namespace
-
-double quantile_probability(int k) { return static_cast<double>(k + 1) / 100.0; }
-
-std::vector<double> quantiles(std::vector<double>& values) {
+// Linear interpolation between the order statistics found for each p.
+std::vector<double> interpolate_quantiles(std::uint64_t count, const std::vector<double>& at) {
   std::vector<double> out;
-  if (values.empty()) return out;
-  sort_values(values);
-  const double last = as_double(values.size() - 1);
+  const double last = as_double(count - 1);
   out.reserve(QUANTILE_COUNT);
   for (int k = 0; k < QUANTILE_COUNT; ++k) {
     const double h = last * quantile_probability(k);
-    const double below = std::floor(h);
-    const auto i = static_cast<std::size_t>(below);
-    const double fraction = h - below;
-    if (i + 1 >= values.size() || fraction == 0) {
-      out.push_back(values[i]);
-    } else {
-      out.push_back(values[i] + fraction * (values[i + 1] - values[i]));
-    }
+    const double fraction = h - std::floor(h);
+    const double below = at[static_cast<std::size_t>(2 * k)];
+    const double above = at[static_cast<std::size_t>(2 * k + 1)];
+    out.push_back(fraction == 0 ? below : below + fraction * (above - below));
   }
   return out;
 }
 
-void add_quantiles(Statistics& statistics, Pairs& pairs) {
-  statistics.quantiles_observed = quantiles(pairs.observed);
-  statistics.quantiles_model = quantiles(pairs.model);
+// Numbers gathered and sorted at a time when a station's quantiles are
+// sought: below this a station's values are simply sorted.
+constexpr std::size_t STATION_GATHER = 4096;
+// The same for the pooled pairs read back from their files: 8 MiB.
+constexpr std::size_t POOLED_GATHER = std::size_t{1} << 20;
+
+// Quantiles of a set that `source` reads, `count` numbers in [low, high].
+template <typename Source>
+bool quantiles_of(const Source& source, double low, double high, std::uint64_t count,
+                  std::size_t gather_limit, std::vector<double>& out) {
+  out.clear();
+  if (count == 0) return true;
+  std::vector<double> at(2 * QUANTILE_COUNT);
+  if (!values_at_ranks(source, low, high, count, quantile_ranks(count), at, gather_limit)) {
+    return false;
+  }
+  out = interpolate_quantiles(count, at);
+  return true;
 }
 
-Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed) {
-  Statistics s;
-  s.n = pairs.size();
+// The statistics of pairs read in blocks: `blocks(visit)` calls
+// visit(observed, model, count) for each block and returns false when they
+// cannot be read. Two readings: the means, then the spreads about them.
+template <typename Blocks>
+bool statistics_of(const Blocks& blocks, std::uint64_t count, std::uint64_t n_observed,
+                   Statistics& s) {
+  s = Statistics{};
+  s.n = count;
   s.n_observed = n_observed;
   if (n_observed > 0) s.coverage = as_double(s.n) / as_double(n_observed);
-  if (s.n == 0) return s;
+  if (s.n == 0) return true;
   const double n = as_double(s.n);
-  const std::vector<double>& obs = pairs.observed;
-  const std::vector<double>& mod = pairs.model;
 
   CompensatedSum sum_o, sum_m, sum_e, sum_abs_e, sum_e2;
-  for (std::size_t i = 0; i < obs.size(); ++i) {
-    const double e = mod[i] - obs[i];
-    sum_o.add(obs[i]);
-    sum_m.add(mod[i]);
-    sum_e.add(e);
-    sum_abs_e.add(std::fabs(e));
-    sum_e2.add(e * e);
-  }
+  bool read = blocks([&](const double* obs, const double* mod, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      const double e = mod[i] - obs[i];
+      sum_o.add(obs[i]);
+      sum_m.add(mod[i]);
+      sum_e.add(e);
+      sum_abs_e.add(std::fabs(e));
+      sum_e2.add(e * e);
+    }
+  });
+  if (!read) return false;
   const double mean_o = sum_o.value() / n;
   const double mean_m = sum_m.value() / n;
   const double bias = sum_e.value() / n;
@@ -132,19 +115,21 @@ Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed) {
   s.mae = sum_abs_e.value() / n;
   s.rmse = std::sqrt(sum_e2.value() / n);
 
-  // Spreads about the means, in a second pass.
   CompensatedSum oo, mm, om, centred_e2, agreement;
-  for (std::size_t i = 0; i < obs.size(); ++i) {
-    const double o = obs[i] - mean_o;
-    const double m = mod[i] - mean_m;
-    const double c = (mod[i] - obs[i]) - bias;
-    const double a = std::fabs(mod[i] - mean_o) + std::fabs(o);
-    oo.add(o * o);
-    mm.add(m * m);
-    om.add(o * m);
-    centred_e2.add(c * c);
-    agreement.add(a * a);
-  }
+  read = blocks([&](const double* obs, const double* mod, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      const double o = obs[i] - mean_o;
+      const double m = mod[i] - mean_m;
+      const double c = (mod[i] - obs[i]) - bias;
+      const double a = std::fabs(mod[i] - mean_o) + std::fabs(o);
+      oo.add(o * o);
+      mm.add(m * m);
+      om.add(o * m);
+      centred_e2.add(c * c);
+      agreement.add(a * a);
+    }
+  });
+  if (!read) return false;
   const double crmse = std::sqrt(centred_e2.value() / n);
   s.crmse = crmse;
   s.std_obs = std::sqrt(oo.value() / n);
@@ -157,24 +142,96 @@ Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed) {
     s.intercept = mean_m - *s.slope * mean_o;
   }
   if (agreement.value() > 0) s.d = 1 - sum_e2.value() / agreement.value();
+  return true;
+}
 
+// cf, pof and nof of pairs read in blocks.
+template <typename Blocks>
+bool skill_counts_of(const Blocks& blocks, std::uint64_t count, double tolerance, Statistics& s) {
+  if (count == 0) return true;
+  const double x = tolerance;
+  std::uint64_t central = 0, positive = 0, negative = 0;
+  const bool read = blocks([&](const double* obs, const double* mod, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      const double e = mod[i] - obs[i];
+      if (std::fabs(e) <= x) ++central;
+      if (e >= 2 * x) ++positive;
+      if (e <= -2 * x) ++negative;
+    }
+  });
+  if (!read) return false;
+  const double n = as_double(count);
+  s.cf = 100 * as_double(central) / n;
+  s.pof = 100 * as_double(positive) / n;
+  s.nof = 100 * as_double(negative) / n;
+  return true;
+}
+
+// A station's pairs as one block.
+auto station_blocks(const Pairs& pairs) {
+  return [&pairs](auto visit) {
+    visit(pairs.observed.data(), pairs.model.data(), pairs.size());
+    return true;
+  };
+}
+
+// The least and greatest of some numbers.
+std::pair<double, double> value_range(const std::vector<double>& values) {
+  double low = values.empty() ? 0 : values[0];
+  double high = low;
+  for (const double value : values) {
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+  return {low, high};
+}
+
+}  // namespace
+
+double quantile_probability(int k) { return static_cast<double>(k + 1) / 100.0; }
+
+std::vector<double> quantiles(const std::vector<double>& values) {
+  const auto [low, high] = value_range(values);
+  const auto source = [&values](auto visit) {
+    visit(values.data(), values.size());
+    return true;
+  };
+  std::vector<double> out;
+  quantiles_of(source, low, high, values.size(), STATION_GATHER, out);
+  return out;
+}
+
+void add_quantiles(Statistics& statistics, const Pairs& pairs) {
+  statistics.quantiles_observed = quantiles(pairs.observed);
+  statistics.quantiles_model = quantiles(pairs.model);
+}
+
+Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed) {
+  Statistics s;
+  statistics_of(station_blocks(pairs), pairs.size(), n_observed, s);
   return s;
 }
 
 void add_skill_counts(Statistics& s, const Pairs& pairs, double tolerance) {
-  if (pairs.size() == 0) return;
-  const double x = tolerance;
-  std::uint64_t central = 0, positive = 0, negative = 0;
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    const double e = pairs.model[i] - pairs.observed[i];
-    if (std::fabs(e) <= x) ++central;
-    if (e >= 2 * x) ++positive;
-    if (e <= -2 * x) ++negative;
+  skill_counts_of(station_blocks(pairs), pairs.size(), tolerance, s);
+}
+
+bool pooled_statistics(PooledPairs& pooled, std::uint64_t n_observed,
+                       std::optional<double> tolerance, Statistics& s) {
+  const auto blocks = [&pooled](auto visit) { return for_each_pooled_block(pooled, visit); };
+  if (!statistics_of(blocks, pooled.count, n_observed, s)) return false;
+  if (tolerance && !skill_counts_of(blocks, pooled.count, *tolerance, s)) return false;
+  for (const int side : {POOLED_OBSERVED, POOLED_MODEL}) {
+    const auto source = [&pooled, side](auto visit) {
+      return for_each_pooled_run(pooled, side, visit);
+    };
+    std::vector<double>& out = side == POOLED_OBSERVED ? s.quantiles_observed : s.quantiles_model;
+    if (!quantiles_of(source, pooled.low[side], pooled.high[side], pooled.count, POOLED_GATHER,
+                      out)) {
+      return false;
+    }
   }
-  const double n = as_double(pairs.size());
-  s.cf = 100 * as_double(central) / n;
-  s.pof = 100 * as_double(positive) / n;
-  s.nof = 100 * as_double(negative) / n;
+  return true;
 }
 
 void add_skill_durations(Statistics& s, const Pairs& pairs, double tolerance,

@@ -46,12 +46,19 @@ struct Statistics {
 Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed);
 
 // Linear interpolation between order statistics at h = (n - 1) p, for each p
-// of quantile_probability; `values` are reordered here.
-std::vector<double> quantiles(std::vector<double>& values);
+// of quantile_probability; the values must be finite.
+std::vector<double> quantiles(const std::vector<double>& values);
 
-// The quantiles of both sides; the pairs' values are reordered, so this
-// comes after everything else that needs them.
-void add_quantiles(Statistics& statistics, Pairs& pairs);
+// The quantiles of both sides.
+void add_quantiles(Statistics& statistics, const Pairs& pairs);
+
+struct PooledPairs;
+
+// Everything but the skill durations and the verdict, for all stations'
+// pairs as `pooled` keeps them (cf, pof and nof with a tolerance); false
+// when they cannot be read back, with pooled.problem set.
+bool pooled_statistics(PooledPairs& pooled, std::uint64_t n_observed,
+                       std::optional<double> tolerance, Statistics& statistics);
 
 // cf, pof and nof: the percentages of pairs with |e| <= X, e >= 2X, e <= -2X.
 void add_skill_counts(Statistics& statistics, const Pairs& pairs, double tolerance);

@@ -89,6 +89,17 @@ CallResult platform_read(int fd, char* data, std::size_t length) {
   }
 }
 
+CallResult platform_read_at(int fd, char* data, std::size_t length, int64_t offset) {
+  for (;;) {
+    const CallFault fault = consult(CALL_READ, fd, {});
+    if (fault.error == EINTR) continue;
+    if (fault.error != 0) return {-1, fault.error};
+    const ssize_t got = ::pread(fd, data, std::min(length, fault.byte_limit), offset);
+    if (got >= 0) return {got, 0};
+    if (errno != EINTR) return {-1, errno};
+  }
+}
+
 CallResult platform_write(int fd, const char* data, std::size_t length) {
   for (;;) {
     const CallFault fault = consult(CALL_WRITE, fd, {});

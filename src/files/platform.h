@@ -50,6 +50,9 @@ int platform_fstat(int fd, struct stat& info);
 // One read or write of at most `length` bytes; a short transfer is not an error.
 CallResult platform_read(int fd, char* data, std::size_t length);
 CallResult platform_write(int fd, const char* data, std::size_t length);
+// One read of at most `length` bytes from `offset`, leaving the file's
+// position alone; a read as far as the platform and the faults go.
+CallResult platform_read_at(int fd, char* data, std::size_t length, int64_t offset);
 // Releases the descriptor; returns the error number, 0 on success.
 int platform_close(int fd);
 bool platform_isatty(int fd);
