@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -13,6 +12,7 @@
 #include "pooled_pairs.h"
 #include "series_pairing.h"
 #include "station_details.h"
+#include "station_feed.h"
 #include "station_matching.h"
 
 namespace tolvane::compare {
@@ -28,6 +28,7 @@ struct Run {
   const CompareOptions* options = nullptr;
   Comparison* result = nullptr;
   PooledPairs all;
+  StationPairs paired;  // each station's in turn
   std::uint64_t all_observed = 0;
   Seconds longest_positive = 0;
   Seconds longest_negative = 0;
@@ -40,7 +41,8 @@ bool compare_station(Run& run, const Held& observed, imeds::StationSeries& model
   const Seconds max_gap =
       options.max_gap ? *options.max_gap : 2 * imeds::series_usual_step(model.times);
   sort_by_time(model);
-  StationPairs paired = pair_series(observed.series, model, max_gap, options);
+  StationPairs& paired = run.paired;
+  pair_series(observed.series, model, max_gap, options, paired);
   Pairs& pairs = paired.pairs;
 
   StationResult station;
@@ -107,10 +109,11 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
   Run run;
   run.options = &options;
   run.result = &result;
-  // One side of the reading in turns: its stations read, held, and
-  // compared once the other side has read their partners.
+  // One side of the reading in turns: its stations read (ahead, on a
+  // thread of its own), held, and compared once the other side has read
+  // their partners.
   struct Side {
-    std::function<imeds::SeriesStatus(imeds::StationSeries&)> next;
+    StationFeed feed;
     const std::string* path = nullptr;
     const std::string* problem = nullptr;
     Pending pending;
@@ -118,10 +121,12 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
     bool done = false;
   };
   Side sides[2];
-  sides[0].next = [&](imeds::StationSeries& out) { return imeds::next_station(observed, out); };
+  start_feed(sides[0].feed,
+             [&](imeds::StationSeries& out) { return imeds::next_station(observed, out); });
   sides[0].path = &observed_path;
   sides[0].problem = &observed.problem;
-  sides[1].next = [&](imeds::StationSeries& out) { return next_model_station(model, out); };
+  start_feed(sides[1].feed,
+             [&](imeds::StationSeries& out) { return next_model_station(model, out); });
   sides[1].path = &model_path;
   sides[1].problem = &model.problem;
   Held station;
@@ -135,7 +140,7 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
       Side& side = sides[s];
       Side& other = sides[1 - s];
       if (side.done) continue;
-      switch (side.next(station.series)) {
+      switch (next_from_feed(side.feed, station.series)) {
         case imeds::SERIES_STATION:
           station.order = side.count++;
           if (!take_pending(other.pending, station.series.identifier, partner)) {
@@ -157,6 +162,8 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
     }
   }
 
+  stop_feed(sides[0].feed);
+  stop_feed(sides[1].feed);
   result.label = observed.header.label;
   std::vector<Held> rest_observed = leftovers(sides[0].pending);
   std::vector<Held> rest_model = leftovers(sides[1].pending);

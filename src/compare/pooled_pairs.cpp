@@ -122,9 +122,8 @@ bool read_pooled(PooledPairs& pooled, int side, std::uint64_t first, std::size_t
     const CallResult got = platform_read_at(pooled.files[side], at, left, offset);
     if (got.value <= 0) {
       // A file shorter than what was written to it: nothing the pairs can mend.
-      pooled.problem =
-          std::string("cannot read back the pooled pairs from a temporary file in ") +
-          pooled.directory + ": " + std::strerror(got.value < 0 ? got.error : EIO);
+      pooled.problem = std::string("cannot read back the pooled pairs from a temporary file in ") +
+                       pooled.directory + ": " + std::strerror(got.value < 0 ? got.error : EIO);
       return false;
     }
     at += got.value;

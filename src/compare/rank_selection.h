@@ -53,16 +53,17 @@ struct Buckets {
   std::size_t count = 0;
   bool by_pattern = false;
   double low = 0;
-  double span = 1;      // high - low, or their halves' difference
+  double scale = 1;     // count / (high - low), or over their halves' difference
   bool halves = false;  // high - low overflows
   std::uint64_t low_key = 0;
   int shift = 0;
 
   std::size_t of(double value) const {
     if (by_pattern) return static_cast<std::size_t>((order_key(value) - low_key) >> shift);
-    const double fraction = halves ? (value * 0.5 - low * 0.5) / span : (value - low) / span;
-    const auto bucket = static_cast<std::size_t>(fraction * static_cast<double>(count));
-    return std::min(bucket, count - 1);
+    // Within [0, count] give or take a rounding, never below 0: the
+    // product of two numbers that never decrease.
+    const double place = halves ? (value * 0.5 - low * 0.5) * scale : (value - low) * scale;
+    return std::min(static_cast<std::size_t>(place), count - 1);
   }
 };
 
@@ -76,11 +77,16 @@ inline Buckets make_buckets(double low, double high, bool by_pattern, std::size_
     const std::uint64_t spread = order_key(high) - buckets.low_key;
     while ((spread >> buckets.shift) >= count) ++buckets.shift;
   } else {
-    buckets.span = high - low;
-    if (!(buckets.span <= std::numeric_limits<double>::max())) {
+    double span = high - low;
+    if (!(span <= std::numeric_limits<double>::max())) {
       buckets.halves = true;
-      buckets.span = high * 0.5 - low * 0.5;
+      span = high * 0.5 - low * 0.5;
     }
+    // A span too small for its inverse (both ends subnormal) is cut by bit
+    // pattern instead.
+    buckets.scale = static_cast<double>(count) / span;
+    if (!(buckets.scale <= std::numeric_limits<double>::max()))
+      return make_buckets(low, high, true, count);
   }
   return buckets;
 }
@@ -91,10 +97,11 @@ struct BucketTally {
   double high = -std::numeric_limits<double>::infinity();
 };
 
-// About four numbers a bucket, within what stays in the nearer caches.
+// About sixteen numbers a bucket: tallies that stay in the nearer caches,
+// and buckets few enough to gather.
 inline std::size_t bucket_count(std::uint64_t numbers) {
   std::size_t count = 256;
-  while (count < 65536 && count * 4 < numbers) count *= 2;
+  while (count < 65536 && count * 16 < numbers) count *= 2;
   return count;
 }
 
@@ -199,17 +206,16 @@ bool select_ranks(const Source& source, double low, double high, std::uint64_t c
       range.tally.assign(range.buckets.count, BucketTally{});
     }
 
-    const bool any_to_read = std::any_of(ranges.begin(), ranges.end(),
-                                         [](const Range& r) { return !r.wanted.empty(); });
+    const bool any_to_read =
+        std::any_of(ranges.begin(), ranges.end(), [](const Range& r) { return !r.wanted.empty(); });
     if (!any_to_read) break;
     const bool read = source([&](const double* run, std::size_t size) {
       for (std::size_t i = 0; i < size; ++i) {
         const double value = run[i];
         const Router* router = &routers[0];
         if (routers.size() > 1) {
-          const auto above = std::upper_bound(
-              routers.begin(), routers.end(), value,
-              [](double v, const Router& r) { return v < r.low; });
+          const auto above = std::upper_bound(routers.begin(), routers.end(), value,
+                                              [](double v, const Router& r) { return v < r.low; });
           if (above == routers.begin()) continue;
           router = &*(above - 1);
         }

@@ -27,9 +27,13 @@ double interpolate(Seconds t0, double m0, Seconds t1, double m1, Seconds t) {
   return m0 + (m1 - m0) * (static_cast<double>(t - t0) / static_cast<double>(t1 - t0));
 }
 
-StationPairs pair_series(const imeds::StationSeries& observed, const imeds::StationSeries& model,
-                         Seconds max_gap, const CompareOptions& options) {
-  StationPairs out;
+void pair_series(const imeds::StationSeries& observed, const imeds::StationSeries& model,
+                 Seconds max_gap, const CompareOptions& options, StationPairs& out) {
+  out.n_observed = 0;
+  out.pairs.observed.clear();
+  out.pairs.model.clear();
+  out.pairs.times.clear();
+  out.pairs.follows_pair.clear();
   const std::size_t most = observed.times.size();
   out.pairs.observed.reserve(most);
   out.pairs.model.reserve(most);
@@ -48,8 +52,12 @@ StationPairs pair_series(const imeds::StationSeries& observed, const imeds::Stat
     if (std::isfinite(o)) {
       ++out.n_observed;
       if (at > 0 && times[at - 1] >= t) at = 0;
-      const auto from = times.begin() + static_cast<std::ptrdiff_t>(at);
-      at = static_cast<std::size_t>(std::lower_bound(from, times.end(), t) - times.begin());
+      // Usually the next model record or one of the few after it.
+      for (int look = 0; look < 4 && at < times.size() && times[at] < t; ++look) ++at;
+      if (at < times.size() && times[at] < t) {
+        const auto from = times.begin() + static_cast<std::ptrdiff_t>(at);
+        at = static_cast<std::size_t>(std::lower_bound(from, times.end(), t) - times.begin());
+      }
       double m = std::numeric_limits<double>::quiet_NaN();
       if (at < times.size() && times[at] == t) {
         m = values[at];
@@ -67,7 +75,6 @@ StationPairs pair_series(const imeds::StationSeries& observed, const imeds::Stat
     }
     previous_paired = paired;
   }
-  return out;
 }
 
 }  // namespace tolvane::compare

@@ -21,9 +21,10 @@ struct StationPairs {
 void sort_by_time(imeds::StationSeries& series);
 
 // Pairs, in the observed file's order, with `model` in time order; records
-// at most `max_gap` apart are interpolated between.
-StationPairs pair_series(const imeds::StationSeries& observed, const imeds::StationSeries& model,
-                         Seconds max_gap, const CompareOptions& options);
+// at most `max_gap` apart are interpolated between. `out` is replaced (its
+// memory reused from station to station).
+void pair_series(const imeds::StationSeries& observed, const imeds::StationSeries& model,
+                 Seconds max_gap, const CompareOptions& options, StationPairs& out);
 
 // m0 + (m1 - m0) * ((t - t0) / (t1 - t0)), the form the README gives.
 double interpolate(Seconds t0, double m0, Seconds t1, double m1, Seconds t);

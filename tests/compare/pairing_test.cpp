@@ -62,7 +62,8 @@ TEST(ComparePairing, InterpolationAndMaxGap) {
     imeds::StationSeries model = series(c.model_times, c.model_values);
     sort_by_time(model);
     const imeds::StationSeries observed = series({c.t}, {10});
-    const StationPairs got = pair_series(observed, model, c.max_gap, CompareOptions{});
+    StationPairs got;
+    pair_series(observed, model, c.max_gap, CompareOptions{}, got);
     EXPECT_EQ(got.n_observed, 1u) << c.name;
     ASSERT_EQ(got.pairs.size(), c.paired ? 1u : 0u) << c.name;
     if (c.paired) {
@@ -84,7 +85,8 @@ TEST(ComparePairing, WindowAndUnpairedObservations) {
   CompareOptions options;
   options.start = 60;
   options.end = 540;
-  const StationPairs got = pair_series(observed, model, 300, options);
+  StationPairs got;
+  pair_series(observed, model, 300, options, got);
   EXPECT_EQ(got.n_observed, 8u);    // 60 ... 540 but the NaN at 120
   ASSERT_EQ(got.pairs.size(), 4u);  // 60, 180, 240, 300
   EXPECT_EQ(got.pairs.times, (std::vector<Seconds>{60, 180, 240, 300}));
@@ -96,7 +98,8 @@ TEST(ComparePairing, WindowAndUnpairedObservations) {
 TEST(ComparePairing, ObservationsOutOfOrderFindTheirModelValues) {
   imeds::StationSeries model = series({0, 100, 200, 300}, {0, 10, 20, 30});
   const imeds::StationSeries observed = series({300, 50, 250, 0}, {1, 1, 1, 1});
-  const StationPairs got = pair_series(observed, model, 100, CompareOptions{});
+  StationPairs got;
+  pair_series(observed, model, 100, CompareOptions{}, got);
   EXPECT_EQ(got.pairs.model, (std::vector<double>{30, 5, 25, 0}));
 }
 

@@ -72,8 +72,8 @@ TEST(RankSelection, EveryRankAgreesWithASort) {
       std::shuffle(shuffled.begin(), shuffled.end(), random);
       const std::vector<double> found = every_rank(shuffled, 97, gather_limit, readings);
       for (std::size_t i = 0; i < sorted.size(); ++i) {
-        ASSERT_EQ(found[i], sorted[i]) << c.name << ", rank " << i << ", gathering "
-                                       << gather_limit;
+        ASSERT_EQ(found[i], sorted[i])
+            << c.name << ", rank " << i << ", gathering " << gather_limit;
       }
       // One reading a round; cut by bit pattern after the first round, the
       // ranges narrow at least 128-fold a round, whatever the spread.
