@@ -95,12 +95,15 @@ bool add_pooled_pairs(PooledPairs& pooled, const Pairs& pairs) {
     for (int side = 0; side < 2; ++side) {
       const std::vector<double>& from = *sides[side];
       std::vector<double>& held = pooled.held[side];
+      double low = pooled.low[side], high = pooled.high[side];
       for (std::size_t i = next; i < next + take; ++i) {
-        const double value = from[i];
-        pooled.low[side] = std::min(pooled.low[side], value);
-        pooled.high[side] = std::max(pooled.high[side], value);
-        held.push_back(value);
+        low = std::min(low, from[i]);
+        high = std::max(high, from[i]);
       }
+      pooled.low[side] = low;
+      pooled.high[side] = high;
+      const auto first = from.begin() + static_cast<std::ptrdiff_t>(next);
+      held.insert(held.end(), first, first + static_cast<std::ptrdiff_t>(take));
     }
     next += take;
     pooled.count += take;

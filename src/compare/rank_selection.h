@@ -23,16 +23,24 @@ struct RankWanted {
   std::size_t slot;
 };
 
+// How many numbers are gathered and sorted rather than counted into buckets:
+// the whole set when it has at most `sort_whole` numbers; after that, at
+// most `gather` numbers at a time (the memory the search may take beyond its
+// histograms).
+struct SelectionLimits {
+  std::size_t sort_whole;
+  std::size_t gather;
+};
+
 // A set of finite numbers read in runs: `source(visit)` calls
 // visit(const double* values, std::size_t count) for each run and returns
 // false when the set cannot be read (the reason is the source's to keep).
 // `low`, `high` and `count` are the set's least and greatest value and its
-// size; every rank is below `count`. Fills out[slot] for each rank wanted,
-// holding at most about `gather_limit` numbers at a time beyond a histogram.
+// size; every rank is below `count`. Fills out[slot] for each rank wanted.
 template <typename Source>
 bool values_at_ranks(const Source& source, double low, double high, std::uint64_t count,
                      std::vector<RankWanted> wanted, std::vector<double>& out,
-                     std::size_t gather_limit);
+                     const SelectionLimits& limits);
 
 namespace detail {
 
@@ -167,7 +175,7 @@ inline void split_range(Range& range, std::vector<Range>& next, std::vector<Rout
 template <typename Source>
 bool select_ranks(const Source& source, double low, double high, std::uint64_t count,
                   std::vector<RankWanted> wanted, std::vector<double>& out,
-                  std::size_t gather_limit) {
+                  const SelectionLimits& limits) {
   // The first round: one range, reached through one bucket.
   std::vector<Router> routers(1);
   routers[0].low = low;
@@ -184,7 +192,8 @@ bool select_ranks(const Source& source, double low, double high, std::uint64_t c
   while (!ranges.empty()) {
     // Ranges of one number are settled; the others gathered within their
     // share of the limit, or counted.
-    const std::size_t share = std::max<std::size_t>(1, gather_limit / ranges.size());
+    const std::size_t share =
+        first_round ? limits.sort_whole : std::max<std::size_t>(1, limits.gather / ranges.size());
     std::size_t counted = 0;
     for (Range& range : ranges) {
       if (range.low == range.high) {
@@ -259,9 +268,9 @@ bool select_ranks(const Source& source, double low, double high, std::uint64_t c
 template <typename Source>
 bool values_at_ranks(const Source& source, double low, double high, std::uint64_t count,
                      std::vector<RankWanted> wanted, std::vector<double>& out,
-                     std::size_t gather_limit) {
+                     const SelectionLimits& limits) {
   if (wanted.empty()) return true;
-  return detail::select_ranks(source, low, high, count, std::move(wanted), out, gather_limit);
+  return detail::select_ranks(source, low, high, count, std::move(wanted), out, limits);
 }
 
 }  // namespace tolvane::compare

@@ -61,20 +61,20 @@ std::vector<double> interpolate_quantiles(std::uint64_t count, const std::vector
   return out;
 }
 
-// Numbers gathered and sorted at a time when a station's quantiles are
-// sought: below this a station's values are simply sorted.
-constexpr std::size_t STATION_GATHER = 4096;
-// The same for the pooled pairs read back from their files: 8 MiB.
-constexpr std::size_t POOLED_GATHER = std::size_t{1} << 20;
+// A station's values are in memory already: gathering them all again costs
+// one copy at most. The pooled ones are read back from their files and
+// gathered 8 MiB at most at a time.
+SelectionLimits station_limits(std::size_t count) { return SelectionLimits{1024, count}; }
+constexpr SelectionLimits POOLED_LIMITS{std::size_t{1} << 20, std::size_t{1} << 20};
 
 // Quantiles of a set that `source` reads, `count` numbers in [low, high].
 template <typename Source>
 bool quantiles_of(const Source& source, double low, double high, std::uint64_t count,
-                  std::size_t gather_limit, std::vector<double>& out) {
+                  const SelectionLimits& limits, std::vector<double>& out) {
   out.clear();
   if (count == 0) return true;
   std::vector<double> at(2 * QUANTILE_COUNT);
-  if (!values_at_ranks(source, low, high, count, quantile_ranks(count), at, gather_limit)) {
+  if (!values_at_ranks(source, low, high, count, quantile_ranks(count), at, limits)) {
     return false;
   }
   out = interpolate_quantiles(count, at);
@@ -84,9 +84,27 @@ bool quantiles_of(const Source& source, double low, double high, std::uint64_t c
 // The statistics of pairs read in blocks: `blocks(visit)` calls
 // visit(observed, model, count) for each block and returns false when they
 // cannot be read. Two readings: the means, then the spreads about them.
+// Pairs within the tolerance and beyond twice it, either way.
+struct SkillTally {
+  std::uint64_t central = 0, positive = 0, negative = 0;
+
+  void add(double e, double x) {
+    if (std::fabs(e) <= x) ++central;
+    if (e >= 2 * x) ++positive;
+    if (e <= -2 * x) ++negative;
+  }
+  void set(Statistics& s, std::uint64_t count) const {
+    const double n = as_double(count);
+    s.cf = 100 * as_double(central) / n;
+    s.pof = 100 * as_double(positive) / n;
+    s.nof = 100 * as_double(negative) / n;
+  }
+};
+
+// The skill counts too with a tolerance, in the first reading.
 template <typename Blocks>
 bool statistics_of(const Blocks& blocks, std::uint64_t count, std::uint64_t n_observed,
-                   Statistics& s) {
+                   std::optional<double> tolerance, Statistics& s) {
   s = Statistics{};
   s.n = count;
   s.n_observed = n_observed;
@@ -95,6 +113,8 @@ bool statistics_of(const Blocks& blocks, std::uint64_t count, std::uint64_t n_ob
   const double n = as_double(s.n);
 
   CompensatedSum sum_o, sum_m, sum_e, sum_abs_e, sum_e2;
+  SkillTally skill;
+  const double x = tolerance.value_or(0);
   bool read = blocks([&](const double* obs, const double* mod, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
       const double e = mod[i] - obs[i];
@@ -103,9 +123,11 @@ bool statistics_of(const Blocks& blocks, std::uint64_t count, std::uint64_t n_ob
       sum_e.add(e);
       sum_abs_e.add(std::fabs(e));
       sum_e2.add(e * e);
+      if (tolerance) skill.add(e, x);
     }
   });
   if (!read) return false;
+  if (tolerance) skill.set(s, count);
   const double mean_o = sum_o.value() / n;
   const double mean_m = sum_m.value() / n;
   const double bias = sum_e.value() / n;
@@ -145,28 +167,6 @@ bool statistics_of(const Blocks& blocks, std::uint64_t count, std::uint64_t n_ob
   return true;
 }
 
-// cf, pof and nof of pairs read in blocks.
-template <typename Blocks>
-bool skill_counts_of(const Blocks& blocks, std::uint64_t count, double tolerance, Statistics& s) {
-  if (count == 0) return true;
-  const double x = tolerance;
-  std::uint64_t central = 0, positive = 0, negative = 0;
-  const bool read = blocks([&](const double* obs, const double* mod, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
-      const double e = mod[i] - obs[i];
-      if (std::fabs(e) <= x) ++central;
-      if (e >= 2 * x) ++positive;
-      if (e <= -2 * x) ++negative;
-    }
-  });
-  if (!read) return false;
-  const double n = as_double(count);
-  s.cf = 100 * as_double(central) / n;
-  s.pof = 100 * as_double(positive) / n;
-  s.nof = 100 * as_double(negative) / n;
-  return true;
-}
-
 // A station's pairs as one block.
 auto station_blocks(const Pairs& pairs) {
   return [&pairs](auto visit) {
@@ -197,7 +197,7 @@ std::vector<double> quantiles(const std::vector<double>& values) {
     return true;
   };
   std::vector<double> out;
-  quantiles_of(source, low, high, values.size(), STATION_GATHER, out);
+  quantiles_of(source, low, high, values.size(), station_limits(values.size()), out);
   return out;
 }
 
@@ -208,25 +208,28 @@ void add_quantiles(Statistics& statistics, const Pairs& pairs) {
 
 Statistics pair_statistics(const Pairs& pairs, std::uint64_t n_observed) {
   Statistics s;
-  statistics_of(station_blocks(pairs), pairs.size(), n_observed, s);
+  statistics_of(station_blocks(pairs), pairs.size(), n_observed, std::nullopt, s);
   return s;
 }
 
 void add_skill_counts(Statistics& s, const Pairs& pairs, double tolerance) {
-  skill_counts_of(station_blocks(pairs), pairs.size(), tolerance, s);
+  if (pairs.size() == 0) return;
+  SkillTally skill;
+  for (std::size_t i = 0; i < pairs.size(); ++i)
+    skill.add(pairs.model[i] - pairs.observed[i], tolerance);
+  skill.set(s, pairs.size());
 }
 
 bool pooled_statistics(PooledPairs& pooled, std::uint64_t n_observed,
                        std::optional<double> tolerance, Statistics& s) {
   const auto blocks = [&pooled](auto visit) { return for_each_pooled_block(pooled, visit); };
-  if (!statistics_of(blocks, pooled.count, n_observed, s)) return false;
-  if (tolerance && !skill_counts_of(blocks, pooled.count, *tolerance, s)) return false;
+  if (!statistics_of(blocks, pooled.count, n_observed, tolerance, s)) return false;
   for (const int side : {POOLED_OBSERVED, POOLED_MODEL}) {
     const auto source = [&pooled, side](auto visit) {
       return for_each_pooled_run(pooled, side, visit);
     };
     std::vector<double>& out = side == POOLED_OBSERVED ? s.quantiles_observed : s.quantiles_model;
-    if (!quantiles_of(source, pooled.low[side], pooled.high[side], pooled.count, POOLED_GATHER,
+    if (!quantiles_of(source, pooled.low[side], pooled.high[side], pooled.count, POOLED_LIMITS,
                       out)) {
       return false;
     }

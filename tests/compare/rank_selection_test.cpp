@@ -30,7 +30,8 @@ std::vector<double> every_rank(const std::vector<double>& values, std::size_t ru
     }
     return true;
   };
-  EXPECT_TRUE(values_at_ranks(source, *low, *high, values.size(), wanted, out, gather_limit));
+  const SelectionLimits limits{gather_limit, gather_limit};
+  EXPECT_TRUE(values_at_ranks(source, *low, *high, values.size(), wanted, out, limits));
   return out;
 }
 
