@@ -1,6 +1,8 @@
 // The program as its users run it: stations paired by identifier and by
 // distance, the default interpolation limit, the reports, and what bad input
 // and bad options give.
+#include <cstdlib>
+
 #include "compare_fixture.h"
 
 namespace tolvane::compare_test {
@@ -231,6 +233,35 @@ TEST(CompareProgram, CsvRowsPerStationAndForAll) {
     }
     EXPECT_EQ(fields, 37) << row;
   }
+}
+
+}  // namespace
+}  // namespace tolvane::compare_test
+
+namespace tolvane::compare_test {
+namespace {
+
+TEST(CompareProgram, PooledPairsWithNowhereToGoStopTheComparison) {
+  // More pairs than are held in memory, and a temporary directory that is
+  // not there.
+  std::string series = HEADER + station_line("S");
+  for (long long minute = 0; minute < 140000; ++minute) series += record(minute, "1.0");
+  TempDir dir;
+  write_file(dir / "observed.IMEDS", series);
+  write_file(dir / "model.IMEDS", series);
+  const char* was = std::getenv("TMPDIR");
+  const std::string kept = was != nullptr ? was : "";
+  setenv("TMPDIR", "/nonexistent-tolvane-tmp", 1);
+  const tolvane_test::RunResult run = run_compare(dir, {"observed.IMEDS", "model.IMEDS"});
+  if (was != nullptr) {
+    setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "tolvane-compare: cannot keep the pooled pairs in a temporary file in "
+            "/nonexistent-tolvane-tmp: No such file or directory\n");
 }
 
 }  // namespace
