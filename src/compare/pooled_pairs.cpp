@@ -97,8 +97,8 @@ bool add_pooled_pairs(PooledPairs& pooled, const Pairs& pairs) {
       std::vector<double>& held = pooled.held[side];
       double low = pooled.low[side], high = pooled.high[side];
       for (std::size_t i = next; i < next + take; ++i) {
-        low = std::min(low, from[i]);
-        high = std::max(high, from[i]);
+        low = from[i] < low ? from[i] : low;
+        high = from[i] > high ? from[i] : high;
       }
       pooled.low[side] = low;
       pooled.high[side] = high;

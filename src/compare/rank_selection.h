@@ -113,10 +113,6 @@ inline std::size_t bucket_count(std::uint64_t numbers) {
   return count;
 }
 
-}  // namespace detail
-
-namespace detail {
-
 // A value range still to search: its numbers are gathered and sorted when
 // few, else counted into buckets.
 struct Range {
@@ -125,7 +121,8 @@ struct Range {
   std::uint64_t count = 0;
   std::vector<RankWanted> wanted;  // ranks counted from the range's least
   bool gather = false;
-  std::vector<double> gathered;
+  std::size_t gathered_at = 0;  // where its numbers go in the round's gathering
+  std::size_t gathered_end = 0;
   Buckets buckets;
   std::vector<BucketTally> tally;
 };
@@ -177,11 +174,7 @@ bool select_ranks(const Source& source, double low, double high, std::uint64_t c
                   std::vector<RankWanted> wanted, std::vector<double>& out,
                   const SelectionLimits& limits) {
   // The first round: one range, reached through one bucket.
-  std::vector<Router> routers(1);
-  routers[0].low = low;
-  routers[0].high = high;
-  routers[0].buckets = make_buckets(low, high, false, 1);
-  routers[0].range_of_bucket = {0};
+  std::vector<Router> routers;  // none in the first round: one range holds all
   std::vector<Range> ranges(1);
   ranges[0].low = low;
   ranges[0].high = high;
@@ -195,17 +188,20 @@ bool select_ranks(const Source& source, double low, double high, std::uint64_t c
     const std::size_t share =
         first_round ? limits.sort_whole : std::max<std::size_t>(1, limits.gather / ranges.size());
     std::size_t counted = 0;
+    std::size_t gathering = 0;
     for (Range& range : ranges) {
       if (range.low == range.high) {
         for (const RankWanted& w : range.wanted) out[w.slot] = range.low;
         range.wanted.clear();
       } else if (range.count <= share) {
         range.gather = true;
-        range.gathered.reserve(range.count);
+        range.gathered_at = range.gathered_end = gathering;
+        gathering += static_cast<std::size_t>(range.count);
       } else {
         ++counted;
       }
     }
+    std::vector<double> gathered(gathering);
     const std::size_t each_buckets =
         counted == 0 ? 0 : std::max<std::size_t>(256, ROUND_BUCKETS / counted);
     for (Range& range : ranges) {
@@ -218,29 +214,39 @@ bool select_ranks(const Source& source, double low, double high, std::uint64_t c
     const bool any_to_read =
         std::any_of(ranges.begin(), ranges.end(), [](const Range& r) { return !r.wanted.empty(); });
     if (!any_to_read) break;
+    // A number's range, or null.
+    const auto range_of = [&](double value) -> Range* {
+      const Router* router = &routers[0];
+      if (routers.size() > 1) {
+        const auto above = std::upper_bound(routers.begin(), routers.end(), value,
+                                            [](double v, const Router& r) { return v < r.low; });
+        if (above == routers.begin()) return nullptr;
+        router = &*(above - 1);
+      }
+      if (!(value >= router->low && value <= router->high)) return nullptr;
+      const int at = router->range_of_bucket[router->buckets.of(value)];
+      if (at < 0) return nullptr;
+      Range* range = &ranges[static_cast<std::size_t>(at)];
+      return range->wanted.empty() ? nullptr : range;
+    };
+    const auto take = [&gathered](Range& range, double value) {
+      if (range.gather) {
+        gathered[range.gathered_end++] = value;
+      } else {
+        BucketTally& t = range.tally[range.buckets.of(value)];
+        ++t.count;
+        t.low = std::min(t.low, value);
+        t.high = std::max(t.high, value);
+      }
+    };
     const bool read = source([&](const double* run, std::size_t size) {
+      if (first_round) {  // every number, one range
+        for (std::size_t i = 0; i < size; ++i) take(ranges[0], run[i]);
+        return;
+      }
       for (std::size_t i = 0; i < size; ++i) {
-        const double value = run[i];
-        const Router* router = &routers[0];
-        if (routers.size() > 1) {
-          const auto above = std::upper_bound(routers.begin(), routers.end(), value,
-                                              [](double v, const Router& r) { return v < r.low; });
-          if (above == routers.begin()) continue;
-          router = &*(above - 1);
-        }
-        if (!(value >= router->low && value <= router->high)) continue;
-        const int at = router->range_of_bucket[router->buckets.of(value)];
-        if (at < 0) continue;
-        Range& range = ranges[static_cast<std::size_t>(at)];
-        if (range.wanted.empty()) continue;
-        if (range.gather) {
-          range.gathered.push_back(value);
-        } else {
-          BucketTally& t = range.tally[range.buckets.of(value)];
-          ++t.count;
-          t.low = std::min(t.low, value);
-          t.high = std::max(t.high, value);
-        }
+        Range* range = range_of(run[i]);
+        if (range != nullptr) take(*range, run[i]);
       }
     });
     if (!read) return false;
@@ -250,8 +256,9 @@ bool select_ranks(const Source& source, double low, double high, std::uint64_t c
     for (Range& range : ranges) {
       if (range.wanted.empty()) continue;
       if (range.gather) {
-        std::sort(range.gathered.begin(), range.gathered.end());
-        for (const RankWanted& w : range.wanted) out[w.slot] = range.gathered[w.rank];
+        double* first = gathered.data() + range.gathered_at;
+        std::sort(first, first + (range.gathered_end - range.gathered_at));
+        for (const RankWanted& w : range.wanted) out[w.slot] = first[w.rank];
       } else {
         split_range(range, next, next_routers);
       }

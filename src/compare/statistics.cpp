@@ -180,8 +180,9 @@ std::pair<double, double> value_range(const std::vector<double>& values) {
   double low = values.empty() ? 0 : values[0];
   double high = low;
   for (const double value : values) {
-    low = std::min(low, value);
-    high = std::max(high, value);
+    // Not std::min: its reference keeps the two in memory, a store a number.
+    low = value < low ? value : low;
+    high = value > high ? value : high;
   }
   return {low, high};
 }
