@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "compare/classic_extent.h"
 #include "compare/compare.h"
 #include "compare/json_report.h"
 
@@ -57,6 +58,18 @@ void check_bounds(const Statistics& s) {
 
 }  // namespace
 
+// The same bytes as a classic NetCDF header: a length once known does not
+// change with bytes after the header, and a header that needs more bytes
+// never reads past those it has.
+void check_classic_header(const std::string& bytes) {
+  using namespace tolvane::compare::detail;
+  const std::string header = "CDF\x01" + bytes;
+  std::uint64_t end = 0, longer_end = 0;
+  const ExtentStatus status = classic_data_end(header, end);
+  const ExtentStatus longer = classic_data_end(header + std::string(64, '\0'), longer_end);
+  if (status == EXTENT_KNOWN && (longer != EXTENT_KNOWN || longer_end != end)) std::abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t piece = 1 + data[0] % 61;
@@ -75,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& station : whole.stations) check_bounds(station.statistics);
     check_bounds(whole.all);
   }
+  check_classic_header(bytes);
   return 0;
 }

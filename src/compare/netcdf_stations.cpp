@@ -1,5 +1,6 @@
 #include "netcdf_stations.h"
 
+#include <fcntl.h>
 #include <netcdf.h>
 
 #include <algorithm>
@@ -7,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "../files/platform.h"
+#include "classic_extent.h"
 
 namespace tolvane::compare::detail {
 namespace {
@@ -141,6 +145,54 @@ bool read_block(NetcdfStations& file) {
   return status == NC_NOERR || fail_nc(file, "reading 'zeta'", status);
 }
 
+// A classic-format file must hold the values its header promises: the
+// library would read the missing ones as zeros.
+bool check_classic_extent(NetcdfStations& file) {
+  int format = 0;
+  if (nc_inq_format(file.id, &format) != NC_NOERR ||
+      (format != NC_FORMAT_CLASSIC && format != NC_FORMAT_64BIT_OFFSET &&
+       format != NC_FORMAT_CDF5)) {
+    return true;
+  }
+  const CallResult opened = platform_open(file.path, O_RDONLY | O_CLOEXEC, 0);
+  if (opened.value < 0)
+    return fail(file, std::string("cannot open: ") + std::strerror(opened.error));
+  const int fd = static_cast<int>(opened.value);
+  struct stat info {};
+  const int stat_error = platform_fstat(fd, info);
+  std::string header;
+  std::uint64_t end = 0;
+  ExtentStatus status = EXTENT_NEEDS_MORE;
+  // Headers are small; one past 64 MiB is left to the library.
+  constexpr std::size_t HEADER_MOST = std::size_t{64} << 20;
+  int read_error = 0;
+  while (stat_error == 0 && status == EXTENT_NEEDS_MORE && header.size() < HEADER_MOST &&
+         header.size() < static_cast<std::uint64_t>(info.st_size)) {
+    const std::size_t had = header.size();
+    header.resize(std::max<std::size_t>(had * 2, 65536));
+    const CallResult got = platform_read(fd, header.data() + had, header.size() - had);
+    if (got.value <= 0) {
+      read_error = got.value < 0 ? got.error : 0;
+      header.resize(had);
+      break;
+    }
+    header.resize(had + static_cast<std::size_t>(got.value));
+    status = classic_data_end(header, end);
+  }
+  platform_close(fd);
+  if (stat_error != 0) return fail(file, std::string("cannot read: ") + std::strerror(stat_error));
+  if (read_error != 0) return fail(file, std::string("cannot read: ") + std::strerror(read_error));
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (status == EXTENT_NEEDS_MORE && header.size() >= size) {
+    return fail(file, "the file is cut short within its header");
+  }
+  if (status == EXTENT_KNOWN && end > size) {
+    return fail(file, "the file is cut short: its values run to byte " + std::to_string(end) +
+                          ", the file has " + std::to_string(size) + " bytes");
+  }
+  return true;
+}
+
 }  // namespace
 
 NetcdfStations::~NetcdfStations() {
@@ -189,6 +241,7 @@ bool open_netcdf_stations(NetcdfStations& file, const std::string& path) {
     file.id = -1;
     return fail_nc(file, "cannot read the NetCDF file", status);
   }
+  if (!check_classic_extent(file)) return false;
   if (nc_inq_varid(file.id, "zeta", &file.zeta) != NC_NOERR) {
     return fail(file, "a NetCDF file without the variable 'zeta'");
   }

@@ -168,6 +168,42 @@ TEST(CompareNetcdf, BadFilesGiveStatusTwo) {
   }
 }
 
+TEST(CompareNetcdf, ClassicFilesCutWithinTheirValues) {
+  // The library reads values missing from a classic file as zeros: a cut
+  // anywhere in the last record (here its last value or a byte of it) is
+  // told from the header, in every classic format.
+  struct Format {
+    const char* name;
+    int flags;
+  };
+  const Format formats[] = {{"classic", NC_CLOBBER},
+                            {"64-bit offset", NC_CLOBBER | NC_64BIT_OFFSET},
+                            {"CDF-5", NC_CLOBBER | NC_64BIT_DATA}};
+  for (const Format& format : formats) {
+    for (const std::uintmax_t cut : {0u, 1u, 8u, 24u}) {
+      NetcdfSeries series = two_stations();
+      series.format = format.flags;
+      TempDir dir;
+      write_netcdf(dir / "fort.61.nc", series);
+      const std::uintmax_t size = std::filesystem::file_size(dir / "fort.61.nc");
+      std::filesystem::resize_file(dir / "fort.61.nc", size - cut);
+      write_file(dir / "observed.IMEDS", observed_every_five_minutes());
+      const auto run = run_compare(dir, {"observed.IMEDS", "fort.61.nc"});
+      if (cut == 0) {
+        EXPECT_EQ(run.status, 0) << format.name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << format.name;
+      } else {
+        EXPECT_EQ(run.status, 2) << format.name << ", " << cut << " bytes cut";
+        EXPECT_EQ(run.err,
+                  "tolvane-compare: fort.61.nc: the file is cut short: its values run to byte " +
+                      std::to_string(size) + ", the file has " + std::to_string(size - cut) +
+                      " bytes\n")
+            << format.name;
+      }
+    }
+  }
+}
+
 TEST(CompareNetcdf, TimeUnits) {
   struct Case {
     const char* units;
