@@ -1,10 +1,9 @@
 // The comparison of two files: stations read from both in turns and each
 // compared as soon as its partner has been read, so that files listing their
-// stations in the same order need one station of each in memory.
+// stations in the same order need a few stations of each in memory; stations
+// waiting longer go to disk past a budget.
 #include <algorithm>
 #include <cstdio>
-#include <deque>
-#include <unordered_map>
 #include <utility>
 
 #include "compare.h"
@@ -14,15 +13,10 @@
 #include "station_details.h"
 #include "station_feed.h"
 #include "station_matching.h"
+#include "waiting_stations.h"
 
 namespace tolvane::compare {
 namespace {
-
-struct Held {
-  imeds::StationSeries series;
-  std::size_t order = 0;
-};
-using Pending = std::unordered_map<std::string, std::deque<Held>>;
 
 struct Run {
   const CompareOptions* options = nullptr;
@@ -35,7 +29,7 @@ struct Run {
 };
 
 // False when the pairs cannot be kept for the pooled statistics.
-bool compare_station(Run& run, const Held& observed, imeds::StationSeries& model,
+bool compare_station(Run& run, const WaitingStation& observed, imeds::StationSeries& model,
                      std::optional<double> km) {
   const CompareOptions& options = *run.options;
   const Seconds max_gap =
@@ -77,26 +71,6 @@ bool compare_station(Run& run, const Held& observed, imeds::StationSeries& model
   return add_pooled_pairs(run.all, pairs);
 }
 
-// Takes the first held station named `identifier`, if any.
-bool take_pending(Pending& pending, const std::string& identifier, Held& out) {
-  const auto found = pending.find(identifier);
-  if (found == pending.end()) return false;
-  out = std::move(found->second.front());
-  found->second.pop_front();
-  if (found->second.empty()) pending.erase(found);
-  return true;
-}
-
-// The stations still held, in file order.
-std::vector<Held> leftovers(Pending& pending) {
-  std::vector<Held> out;
-  for (auto& [identifier, held] : pending) {
-    for (Held& station : held) out.push_back(std::move(station));
-  }
-  std::sort(out.begin(), out.end(), [](const Held& a, const Held& b) { return a.order < b.order; });
-  return out;
-}
-
 std::string failure(const std::string& path, const std::string& problem) {
   return path + ": " + problem;
 }
@@ -116,7 +90,7 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
     StationFeed feed;
     const std::string* path = nullptr;
     const std::string* problem = nullptr;
-    Pending pending;
+    WaitingStations waiting;
     std::size_t count = 0;
     bool done = false;
   };
@@ -129,12 +103,13 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
              [&](imeds::StationSeries& out) { return next_model_station(model, out); });
   sides[1].path = &model_path;
   sides[1].problem = &model.problem;
-  Held station;
-  Held partner;
-  const auto pooling_failed = [&] {
+  WaitingStation station;
+  WaitingStation partner;
+  const auto stop_with = [&result](const std::string& problem) {
     result.failed = true;
-    result.error = run.all.problem;
+    result.error = problem;
   };
+  const auto pooling_failed = [&] { stop_with(run.all.problem); };
   while (!sides[0].done || !sides[1].done) {
     for (int s = 0; s < 2; ++s) {
       Side& side = sides[s];
@@ -143,12 +118,23 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
       switch (next_from_feed(side.feed, station.series)) {
         case imeds::SERIES_STATION:
           station.order = side.count++;
-          if (!take_pending(other.pending, station.series.identifier, partner)) {
-            side.pending[station.series.identifier].push_back(std::move(station));
-          } else if (!(s == 0 ? compare_station(run, station, partner.series, std::nullopt)
-                              : compare_station(run, partner, station.series, std::nullopt))) {
-            pooling_failed();
-            return;
+          switch (take_station(other.waiting, station.series.identifier, partner)) {
+            case TAKE_NONE:
+              if (!hold_station(side.waiting, std::move(station))) {
+                stop_with(side.waiting.problem);
+                return;
+              }
+              break;
+            case TAKE_FAILED:
+              stop_with(other.waiting.problem);
+              return;
+            case TAKE_FOUND:
+              if (!(s == 0 ? compare_station(run, station, partner.series, std::nullopt)
+                           : compare_station(run, partner, station.series, std::nullopt))) {
+                pooling_failed();
+                return;
+              }
+              break;
           }
           break;
         case imeds::SERIES_END:
@@ -165,23 +151,37 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
   stop_feed(sides[0].feed);
   stop_feed(sides[1].feed);
   result.label = observed.header.label;
-  std::vector<Held> rest_observed = leftovers(sides[0].pending);
-  std::vector<Held> rest_model = leftovers(sides[1].pending);
+  std::vector<WaitingStation> rest_observed = leftover_stations(sides[0].waiting);
+  std::vector<WaitingStation> rest_model = leftover_stations(sides[1].waiting);
   std::vector<bool> observed_paired(rest_observed.size()), model_paired(rest_model.size());
   if (options.match_within_km) {
     std::vector<StationPlace> observed_places, model_places;
-    for (const Held& held : rest_observed) {
+    for (const WaitingStation& held : rest_observed) {
       observed_places.push_back(StationPlace{held.series.latitude, held.series.longitude});
     }
-    for (const Held& held : rest_model) {
+    for (const WaitingStation& held : rest_model) {
       model_places.push_back(StationPlace{held.series.latitude, held.series.longitude});
     }
     for (const DistanceMatch& match :
          match_by_distance(observed_places, model_places, *options.match_within_km)) {
-      if (!compare_station(run, rest_observed[match.observed], rest_model[match.model].series,
-                           match.km)) {
+      WaitingStation& observed_station = rest_observed[match.observed];
+      WaitingStation& model_station = rest_model[match.model];
+      if (!load_station(sides[0].waiting, observed_station)) {
+        stop_with(sides[0].waiting.problem);
+        return;
+      }
+      if (!load_station(sides[1].waiting, model_station)) {
+        stop_with(sides[1].waiting.problem);
+        return;
+      }
+      if (!compare_station(run, observed_station, model_station.series, match.km)) {
         pooling_failed();
         return;
+      }
+      // Done with: their records go.
+      for (WaitingStation* done : {&observed_station, &model_station}) {
+        std::vector<Seconds>().swap(done->series.times);
+        std::vector<double>().swap(done->series.values);
       }
       observed_paired[match.observed] = true;
       model_paired[match.model] = true;

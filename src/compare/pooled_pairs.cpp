@@ -1,74 +1,34 @@
 #include "pooled_pairs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "../files/platform.h"
+#include "scratch_file.h"
 
 namespace tolvane::compare {
 namespace {
-
-std::string temporary_directory() {
-  const char* set = std::getenv("TMPDIR");
-  return set != nullptr && *set != '\0' ? std::string(set) : std::string("/tmp");
-}
 
 void fail(PooledPairs& pooled, const char* what, int error) {
   pooled.problem = std::string("cannot ") + what + " the pooled pairs in a temporary file in " +
                    pooled.directory + ": " + std::strerror(error);
 }
 
-// An unnamed file in the temporary directory, readable by its owner alone.
-bool open_unnamed(PooledPairs& pooled, int& fd) {
-  const CallResult opened =
-      platform_open(pooled.directory, O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (opened.value >= 0) {
-    fd = static_cast<int>(opened.value);
-    return true;
-  }
-  if (opened.error != EOPNOTSUPP && opened.error != EISDIR) {
-    fail(pooled, "keep", opened.error);
-    return false;
-  }
-  // A file system without unnamed files: a named one, unlinked at once.
-  std::string name = pooled.directory + "/tolvane-compare-XXXXXX";
-  fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
-    fail(pooled, "keep", errno);
-    return false;
-  }
-  unlink(name.c_str());
-  return true;
-}
-
-bool write_all(int fd, const char* data, std::size_t length, int& error) {
-  while (length > 0) {
-    const CallResult put = platform_write(fd, data, length);
-    if (put.value <= 0) {
-      error = put.value < 0 ? put.error : ENOSPC;
-      return false;
-    }
-    data += put.value;
-    length -= static_cast<std::size_t>(put.value);
-  }
-  return true;
-}
-
 // Moves the held pairs to the files.
 bool write_held(PooledPairs& pooled) {
-  if (pooled.directory.empty()) pooled.directory = temporary_directory();
+  if (pooled.directory.empty()) pooled.directory = detail::scratch_directory();
   for (int side = 0; side < 2; ++side) {
-    if (pooled.files[side] < 0 && !open_unnamed(pooled, pooled.files[side])) return false;
+    if (pooled.files[side] >= 0) continue;
+    const int error = detail::open_scratch_file(pooled.directory, pooled.files[side]);
+    if (error != 0) {
+      fail(pooled, "keep", error);
+      return false;
+    }
   }
   const std::size_t count = pooled.held[POOLED_OBSERVED].size();
   for (int side = 0; side < 2; ++side) {
-    int error = 0;
-    if (!write_all(pooled.files[side], reinterpret_cast<const char*>(pooled.held[side].data()),
-                   count * sizeof(double), error)) {
+    const int error =
+        detail::write_all(pooled.files[side], pooled.held[side].data(), count * sizeof(double));
+    if (error != 0) {
       fail(pooled, "keep", error);
       return false;
     }
@@ -118,22 +78,12 @@ namespace detail {
 
 bool read_pooled(PooledPairs& pooled, int side, std::uint64_t first, std::size_t count,
                  double* into) {
-  char* at = reinterpret_cast<char*>(into);
-  std::size_t left = count * sizeof(double);
-  auto offset = static_cast<int64_t>(first * sizeof(double));
-  while (left > 0) {
-    const CallResult got = platform_read_at(pooled.files[side], at, left, offset);
-    if (got.value <= 0) {
-      // A file shorter than what was written to it: nothing the pairs can mend.
-      pooled.problem = std::string("cannot read back the pooled pairs from a temporary file in ") +
-                       pooled.directory + ": " + std::strerror(got.value < 0 ? got.error : EIO);
-      return false;
-    }
-    at += got.value;
-    offset += got.value;
-    left -= static_cast<std::size_t>(got.value);
-  }
-  return true;
+  const int error =
+      read_all_at(pooled.files[side], into, count * sizeof(double), first * sizeof(double));
+  if (error == 0) return true;
+  pooled.problem = std::string("cannot read back the pooled pairs from a temporary file in ") +
+                   pooled.directory + ": " + std::strerror(error);
+  return false;
 }
 
 }  // namespace detail
