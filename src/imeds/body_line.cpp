@@ -1,5 +1,9 @@
 #include "body_line.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tolvane::imeds {
 namespace {
 
@@ -49,21 +53,47 @@ bool read_station(const std::vector<std::string_view>& words, StationLine& out) 
   return true;
 }
 
+struct UnusualBytes {
+  bool has_tab = false;
+  int control_column = 0;  // 1-based, 0 if none
+};
+
+// Tabs and control bytes are rare: sixteen bytes at a time are tested for
+// any byte below 0x20 or 0x7F, and the line is looked at byte by byte only
+// from the first block holding one.
+UnusualBytes unusual_bytes(std::string_view line) {
+  UnusualBytes found;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i highest_control = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highest_control), bytes);
+    if (_mm_movemask_epi8(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, del))) != 0) break;
+  }
+#endif
+  for (; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte == '\t') {
+      found.has_tab = true;
+    } else if ((byte < 0x20 || byte == 0x7F) && found.control_column == 0) {
+      found.control_column = static_cast<int>(i + 1);
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
-int control_byte_column(std::string_view line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(line[i]);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return static_cast<int>(i + 1);
-  }
-  return 0;
-}
+int control_byte_column(std::string_view line) { return unusual_bytes(line).control_column; }
 
 void read_body_line(std::string_view line, BodyLine& out, std::vector<std::string_view>& words) {
   out.in_columns = false;
   out.unreadable.clear();
-  out.has_tab = line.find('\t') != std::string_view::npos;
-  out.control_column = control_byte_column(line);
+  const UnusualBytes unusual = unusual_bytes(line);
+  out.has_tab = unusual.has_tab;
+  out.control_column = unusual.control_column;
   if (read_record_columns(line, out.record)) {
     out.kind = LINE_RECORD;
     out.in_columns = true;

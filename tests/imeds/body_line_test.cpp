@@ -98,6 +98,43 @@ TEST(BodyLine, TabsAndControlBytesAreNoted) {
   EXPECT_EQ(body.control_column, 20);
 }
 
+TEST(BodyLine, TabsAndControlBytesAtEveryColumn) {
+  // Lines are tested sixteen bytes at a time: each byte at every column of
+  // a converter's data line, before and after the first of several.
+  const std::string line = "  2024     9    26     0     6     0        1.1100";
+  std::vector<std::string_view> words;
+  BodyLine body;
+  struct Byte {
+    char byte;
+    bool control;
+  };
+  const Byte bytes[] = {{'\t', false}, {'\x01', true}, {'\x1f', true}, {'\x7f', true},
+                        {'\r', true},  {'\x80', false}, {'\xff', false}, {'\x20', false}};
+  for (const Byte& b : bytes) {
+    for (std::size_t column = 0; column < line.size(); ++column) {
+      std::string changed = line;
+      changed[column] = b.byte;
+      read_body_line(changed, body, words);
+      EXPECT_EQ(body.has_tab, b.byte == '\t') << int(b.byte) << " at " << column;
+      EXPECT_EQ(body.control_column, b.control ? static_cast<int>(column) + 1 : 0)
+          << int(b.byte) << " at " << column;
+      // A second control byte further on leaves the first one's column,
+      // and a tab after a control byte is still seen.
+      if (column + 1 < line.size()) {
+        changed[line.size() - 1] = b.control ? '\x02' : '\t';
+        read_body_line(changed, body, words);
+        EXPECT_EQ(body.control_column, b.control ? static_cast<int>(column) + 1 : 0);
+        EXPECT_EQ(body.has_tab, !b.control || b.byte == '\t');
+        if (b.control) {
+          changed[line.size() - 1] = '\t';
+          read_body_line(changed, body, words);
+          EXPECT_TRUE(body.has_tab) << int(b.byte) << " at " << column;
+        }
+      }
+    }
+  }
+}
+
 // The converter's columns: values as written, and the value's text kept.
 TEST(RecordLine, ColumnsAndWordsGiveTheSameRecord) {
   Record columns;
