@@ -88,6 +88,7 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
 inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        PlainText& value) {
   LineSource<false> in{p};
+  in.load_end = scan.load_end;
   TextScan t;
   if (scan_text(in, t) != SCAN_VALUE) return nullptr;
   value = {in.text_begin_at, static_cast<std::size_t>(in.text_end_at - in.text_begin_at)};
