@@ -65,8 +65,9 @@ struct LineSource {
     const __m128i cr = _mm_set1_epi8('\r');
     while (load_end != nullptr && load_end - p >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
-                                         _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+      const __m128i stops =
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
+                       _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
       if (const int mask = _mm_movemask_epi8(stops); mask != 0) {
         p += __builtin_ctz(static_cast<unsigned>(mask));
         return *p++;

@@ -105,8 +105,7 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&,
   value = IntegerText(p, static_cast<uint32_t>(in.separator_at() - p));
   return in.separator_at();
 }
-inline const unsigned char* line_value(const unsigned char* p, const LineScan&,
-                                       RealText& value) {
+inline const unsigned char* line_value(const unsigned char* p, const LineScan&, RealText& value) {
   LineSource<false> in{p};
   RealScan r;
   if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;

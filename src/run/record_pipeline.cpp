@@ -86,8 +86,8 @@ void RecordPipeline::hand_over_batch() {
   Guard guard(lock_);
   ++handed_;
   work_ready_.notify_one();
-  work_written_.wait(
-      guard, [&] { return handed_ - written_ < BATCHES_IN_FLIGHT || failure_.error != 0; });
+  work_written_.wait(guard,
+                     [&] { return handed_ - written_ < BATCHES_IN_FLIGHT || failure_.error != 0; });
   if (failure_.error != 0) {
     guard.unlock();
     report_line_failure(failure_);
