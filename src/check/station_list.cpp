@@ -3,6 +3,7 @@
 #include "../files/connections.h"
 #include "../files/diagnostics.h"
 #include "../input/free_format_reader.h"
+#include "../run/step_statements.h"
 #include "../run/steps.h"
 
 namespace tolvane::check {
@@ -27,15 +28,14 @@ std::string from_list_directory(const std::string& list_path, std::string_view n
 }
 
 void skip_line(const Step& step) {
-  ReadStatement skip = begin_read(step.unit, step.statement);
+  ReadStatement skip = begin_read(step);
   end_read(skip);
 }
 
 void read_stations(const std::string& list_path, std::vector<ExpectedStation>& stations) {
-  open_unit(step_context(STEP_OPEN_LIST), STEP_OPEN_LIST.unit, list_path, STATUS_OLD, ACTION_READ);
+  open_unit(STEP_OPEN_LIST, list_path, STATUS_OLD, ACTION_READ);
   int32_t station_count = 0;
-  ReadStatement count_read =
-      begin_read(STEP_READ_STATION_COUNT.unit, STEP_READ_STATION_COUNT.statement);
+  ReadStatement count_read = begin_read(STEP_READ_STATION_COUNT);
   read_item(count_read, station_count);
   end_read(count_read);
   skip_line(STEP_SKIP_LIST_HEADING);
@@ -45,7 +45,7 @@ void read_stations(const std::string& list_path, std::vector<ExpectedStation>& s
     TextField data_file = blank_text();
     double latitude = 0;
     double longitude = 0;
-    ReadStatement row = begin_read(STEP_READ_STATION.unit, STEP_READ_STATION.statement);
+    ReadStatement row = begin_read(STEP_READ_STATION);
     read_item(row, identifier);
     read_item(row, latitude);
     read_item(row, longitude);
@@ -54,7 +54,7 @@ void read_stations(const std::string& list_path, std::vector<ExpectedStation>& s
     stations.push_back(ExpectedStation{std::string(trimmed(identifier)), 0});
     data_files.push_back(from_list_directory(list_path, trimmed(data_file)));
   }
-  close_unit(step_context(STEP_CLOSE_LIST), STEP_CLOSE_LIST.unit);
+  close_unit(STEP_CLOSE_LIST);
 
   // The count, like every target of the run, keeps its value where a null
   // value stands in its place.
@@ -64,15 +64,13 @@ void read_stations(const std::string& list_path, std::vector<ExpectedStation>& s
   double values[4] = {};
   for (std::size_t i = 0; i < stations.size(); ++i) {
     // Consecutive stations naming one file read on from where the last stopped.
-    open_unit(step_context(STEP_OPEN_DATA), STEP_OPEN_DATA.unit, data_files[i], STATUS_OLD,
-              ACTION_READ);
-    ReadStatement count = begin_read(STEP_READ_RECORD_COUNT.unit, STEP_READ_RECORD_COUNT.statement);
+    open_unit(STEP_OPEN_DATA, data_files[i], STATUS_OLD, ACTION_READ);
+    ReadStatement count = begin_read(STEP_READ_RECORD_COUNT);
     read_item(count, record_count);
     end_read(count);
     skip_line(STEP_SKIP_DATA_HEADING);
     for (int32_t j = 1; j <= record_count; ++j) {
-      ReadStatement record =
-          begin_read(STEP_READ_DATA_RECORD.unit, STEP_READ_DATA_RECORD.statement);
+      ReadStatement record = begin_read(STEP_READ_DATA_RECORD);
       read_item(record, text);
       for (int32_t& field : time) read_item(record, field);
       for (double& value : values) read_item(record, value);
@@ -80,7 +78,7 @@ void read_stations(const std::string& list_path, std::vector<ExpectedStation>& s
     }
     stations[i].records = record_count > 0 ? static_cast<std::uint64_t>(record_count) : 0;
   }
-  close_unit(step_context(STEP_CLOSE_DATA), STEP_CLOSE_DATA.unit);
+  close_unit(STEP_CLOSE_DATA);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "real_conversion.h"
 #include "value_syntax.h"
 
@@ -29,6 +33,9 @@ struct LineSource {
   std::size_t digits_kept = 0;
   const unsigned char* text_begin_at = nullptr;
   const unsigned char* text_end_at = nullptr;
+  // The end of the memory that may be loaded sixteen bytes at a time, where
+  // the bytes lie in a buffer; null for one at a time.
+  const unsigned char* load_end = nullptr;
 
   int next() { return *p++; }
   int digits(int c, uint64_t& v) {
@@ -50,6 +57,24 @@ struct LineSource {
     return *p++;
   }
   int quoted_run(int delimiter) {
+#if defined(__SSE2__)
+    // A quoted text is often longer than a number: its end is looked for
+    // sixteen bytes at a time. The LF ahead stops the search.
+    const __m128i quote = _mm_set1_epi8(static_cast<char>(delimiter));
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (load_end != nullptr && load_end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i stops =
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
+                       _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+      if (const int mask = _mm_movemask_epi8(stops); mask != 0) {
+        p += __builtin_ctz(static_cast<unsigned>(mask));
+        return *p++;
+      }
+      p += 16;
+    }
+#endif
     while (*p != delimiter && !is_line_end(*p)) ++p;
     return *p++;
   }

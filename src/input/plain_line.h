@@ -88,29 +88,27 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
 inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        PlainText& value) {
   LineSource<false> in{p};
+  in.load_end = scan.load_end;
   TextScan t;
   if (scan_text(in, t) != SCAN_VALUE) return nullptr;
   value = {in.text_begin_at, static_cast<std::size_t>(in.text_end_at - in.text_begin_at)};
   if (value.length > scan.text_limit) return nullptr;
   return in.separator_at();
 }
-// A number's text where the number target would read a value, with the
-// room its text is promised.
-inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
+// A number's text where the number target would read a value; the line
+// has the room its texts are promised.
+inline const unsigned char* line_value(const unsigned char* p, const LineScan&,
                                        IntegerText& value) {
   LineSource<false> in{p};
   IntegerScan s;
   if (scan_integer(in, s) != SCAN_VALUE || s.digits > INTEGER_LIMIT) return nullptr;
-  if (scan.load_end - p < NUMBER_TEXT_ROOM) return nullptr;
   value = IntegerText(p, static_cast<uint32_t>(in.separator_at() - p));
   return in.separator_at();
 }
-inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
-                                       RealText& value) {
+inline const unsigned char* line_value(const unsigned char* p, const LineScan&, RealText& value) {
   LineSource<false> in{p};
   RealScan r;
   if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;
-  if (scan.load_end - p < NUMBER_TEXT_ROOM) return nullptr;
   value =
       RealText(p, static_cast<uint32_t>(in.separator_at() - p), !r.exponent_given && !r.is_special);
   return in.separator_at();
@@ -156,8 +154,9 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 //
 // An IntegerText or RealText target takes the text an int32_t or double
 // target would read its value from, unconverted. A line of them is taken
-// where it would be with those targets, except when a text lies within
-// NUMBER_TEXT_ROOM bytes of the end of the buffer's memory.
+// where it would be with those targets, except when its LF lies within
+// NUMBER_TEXT_ROOM bytes of the end of the buffer's memory, where a text
+// before it might not have its room.
 template <typename... Targets>
 bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!st.first_item || !detail::nothing_before_value(st)) return false;
@@ -169,6 +168,10 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (bytes.begin == bytes.end) return false;
   const unsigned char* lf = detail::line_end(bytes.begin, bytes.end, scan.load_end);
   if (lf == nullptr) return false;
+  // Every text starts before the LF, so each has its room when the LF has.
+  constexpr bool number_texts =
+      ((std::is_same_v<Targets, IntegerText> || std::is_same_v<Targets, RealText>) || ...);
+  if (number_texts && scan.load_end - lf < NUMBER_TEXT_ROOM) return false;
   // Blanks before the first value are passed over as the first target does.
   const unsigned char* p = detail::skip_blanks(bytes.begin);
   if (detail::is_separator(*p)) return false;

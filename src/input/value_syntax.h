@@ -93,15 +93,11 @@ struct IntegerScan {
 };
 
 // An optional sign and digits, or r* in front of them or of a null value.
+// The classes of the first character are tested most common first.
 template <typename Source>
 TOLVANE_SCAN ScanOutcome scan_integer(Source& in, IntegerScan& s) {
   int c = in.next();
-  if (null_value(c, s)) return SCAN_NULL;
-  if (is_sign(c)) {
-    s.negative = c == '-';
-    c = in.next();
-    if (!is_digit(c)) return SCAN_BAD;
-  } else if (is_digit(c)) {
+  if (is_digit(c)) {
     c = in.digits(c, s.digits);
     if (is_separator(c)) {
       s.separator = c;
@@ -117,8 +113,12 @@ TOLVANE_SCAN ScanOutcome scan_integer(Source& in, IntegerScan& s) {
       c = in.next();
     }
     if (!is_digit(c)) return SCAN_BAD;
+  } else if (is_sign(c)) {
+    s.negative = c == '-';
+    c = in.next();
+    if (!is_digit(c)) return SCAN_BAD;
   } else {
-    return SCAN_BAD;
+    return null_value(c, s) ? SCAN_NULL : SCAN_BAD;
   }
   c = in.digits(c, s.digits);
   if (!is_separator(c)) return SCAN_BAD;
@@ -202,6 +202,10 @@ TOLVANE_SCAN ScanOutcome exponent_digits(Source& in, RealScan& r, bool negative,
 // letter (1.5-3), or the separator that ends the value.
 template <typename Source>
 TOLVANE_SCAN ScanOutcome after_mantissa(Source& in, RealScan& r, int c) {
+  if (is_separator(c)) {
+    r.separator = c;
+    return SCAN_VALUE;
+  }
   switch (c) {
     case 'e':
     case 'E':
@@ -219,9 +223,7 @@ TOLVANE_SCAN ScanOutcome after_mantissa(Source& in, RealScan& r, int c) {
     case '-':
       return exponent_digits(in, r, c == '-', in.next());
     default:
-      if (!is_separator(c)) return SCAN_BAD;
-      r.separator = c;
-      return SCAN_VALUE;
+      return SCAN_BAD;
   }
 }
 
@@ -288,14 +290,15 @@ template <typename Source>
 TOLVANE_SCAN ScanOutcome scan_real(Source& in, RealScan& r) {
   using namespace real_syntax;
   int c = in.next();
-  if (null_value(c, r)) return SCAN_NULL;
-  if (is_sign(c)) {
-    r.negative = c == '-';
-    return after_sign(in, r, in.next());
+  if (!is_digit(c)) {
+    if (is_sign(c)) {
+      r.negative = c == '-';
+      return after_sign(in, r, in.next());
+    }
+    if (c == '.') return mantissa_rest(in, r, c);
+    if (starts_infinity_or_nan(c)) return infinity_or_nan(in, r, c);
+    return null_value(c, r) ? SCAN_NULL : SCAN_BAD;
   }
-  if (c == '.') return mantissa_rest(in, r, c);
-  if (starts_infinity_or_nan(c)) return infinity_or_nan(in, r, c);
-  if (!is_digit(c)) return SCAN_BAD;
   c = mantissa_digits(in, r, c);
   if (c != '*') return mantissa_rest(in, r, c);
   // The digits were a repeat count. Their value is `leading`: exact up to

@@ -98,11 +98,18 @@ inline void write_data_line(int32_t unit, int32_t statement_number, const DataLi
 // A record's three data lines as text: the integer fields they share, then
 // each line's real field, hs, tp and watlev. The fields are made in place,
 // left to right: what a field made from text spills past its end
-// (field_text.h) the next field covers, and `spill` the last's.
+// (field_text.h) the next field covers, and RECORD_LINES_SPILL bytes after
+// them the last's. One array, so that a field's spill stays within it.
+inline constexpr int RECORD_LINES_SPILL = 10;
 struct RecordLinesText {
-  char prefix[DATA_LINE_PREFIX_WIDTH];
-  char fields[3][DATA_FIELD_WIDTH];
-  char spill[10];
+  char text[DATA_LINE_PREFIX_WIDTH + 3 * DATA_FIELD_WIDTH + RECORD_LINES_SPILL];
+
+  char* prefix() { return text; }
+  const char* prefix() const { return text; }
+  char* field(int which) { return text + DATA_LINE_PREFIX_WIDTH + which * DATA_FIELD_WIDTH; }
+  const char* field(int which) const {
+    return text + DATA_LINE_PREFIX_WIDTH + which * DATA_FIELD_WIDTH;
+  }
 };
 
 // Line `which` (0 to 2) of a record straight into the stream buffer of a
@@ -113,8 +120,8 @@ struct RecordLinesText {
 // beyond one line.
 [[nodiscard]] inline int put_record_line(Connection& c, const RecordLinesText& record, int which) {
   const auto fill = [&](char* line) {
-    std::memcpy(line, record.prefix, DATA_LINE_PREFIX_WIDTH);
-    std::memcpy(line + DATA_LINE_PREFIX_WIDTH, record.fields[which], DATA_FIELD_WIDTH);
+    std::memcpy(line, record.prefix(), DATA_LINE_PREFIX_WIDTH);
+    std::memcpy(line + DATA_LINE_PREFIX_WIDTH, record.field(which), DATA_FIELD_WIDTH);
     std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
   };
   if (char* room = stream_reserve(c, DATA_LINE_LENGTH)) {

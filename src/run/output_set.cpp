@@ -3,6 +3,7 @@
 #include "../files/connections.h"
 #include "../imeds/layout.h"
 #include "../output/output.h"
+#include "step_statements.h"
 #include "steps.h"
 
 namespace tolvane {
@@ -27,21 +28,19 @@ constexpr OutputFile OUTPUT_FILES[] = {
      STEP_WATLEV_SITE, STEP_WATLEV_STATION_LINE, STEP_CLOSE_WATLEV},
 };
 
-WriteStatement begin_line(const Step& step) { return begin_write(step.unit, step.statement); }
-
 void write_header_lines(const OutputFile& file) {
-  WriteStatement title = begin_line(file.title_line);
+  WriteStatement title = begin_write(file.title_line);
   write_item(title, file.variable.title);
   end_write(title);
 
-  WriteStatement columns = begin_line(file.columns_line);
+  WriteStatement columns = begin_write(file.columns_line);
   for (std::string_view piece : {"% ", "year ", "month ", "day ", "hour ", "min ", "sec "}) {
     write_item(columns, piece);
   }
   write_item(columns, file.variable.label);
   end_write(columns);
 
-  WriteStatement site = begin_line(file.site_line);
+  WriteStatement site = begin_write(file.site_line);
   for (std::string_view word : {imeds::CONVERTED_SITE, imeds::CONVERTED_TIME_ZONE}) {
     write_item(site, word);
     write_item(site, " ");
@@ -54,15 +53,14 @@ void write_header_lines(const OutputFile& file) {
 
 void create_output_set() {
   for (const OutputFile& file : OUTPUT_FILES) {
-    open_unit(step_context(file.open), file.open.unit, file.variable.file_name, STATUS_REPLACE,
-              ACTION_WRITE);
+    open_unit(file.open, file.variable.file_name, STATUS_REPLACE, ACTION_WRITE);
     write_header_lines(file);
   }
 }
 
 void write_station_lines(std::string_view station_id, double latitude, double longitude) {
   for (const OutputFile& file : OUTPUT_FILES) {
-    WriteStatement line = begin_line(file.station_line);
+    WriteStatement line = begin_write(file.station_line);
     write_item(line, station_id);
     write_item(line, latitude);
     write_item(line, longitude);
@@ -72,7 +70,7 @@ void write_station_lines(std::string_view station_id, double latitude, double lo
 
 void close_output_set() {
   for (const OutputFile& file : OUTPUT_FILES) {
-    close_unit(step_context(file.close), file.close.unit);
+    close_unit(file.close);
   }
 }
 

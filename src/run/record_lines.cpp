@@ -46,21 +46,22 @@ void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, dou
                   double watlev) {
   queued.from_text = false;
   RecordLinesText& lines = queued.lines;
-  std::memcpy(lines.prefix, data_line_prefix(time).text, DATA_LINE_PREFIX_WIDTH);
-  put_data_field(lines.fields[0], hs);
-  put_data_field(lines.fields[1], tp);
-  put_data_field(lines.fields[2], watlev);
+  std::memcpy(lines.prefix(), data_line_prefix(time).text, DATA_LINE_PREFIX_WIDTH);
+  put_data_field(lines.field(0), hs);
+  put_data_field(lines.field(1), tp);
+  put_data_field(lines.field(2), watlev);
 }
 
 const RecordLinesText& record_lines(TimeFields& fields, const QueuedRecord& queued,
                                     RecordLinesText& room) {
   if (!queued.from_text) {
     // Later texts are compared with these fields, not made from any text.
-    std::memcpy(fields.text, queued.lines.prefix, DATA_LINE_PREFIX_WIDTH);
+    std::memcpy(fields.text, queued.lines.prefix(), DATA_LINE_PREFIX_WIDTH);
     for (uint64_t& made_from : fields.made_from) made_from = 0;
     return queued.lines;
   }
   const RecordTexts& texts = queued.texts;
+#pragma GCC unroll 6
   for (int i = 0; i < 6; ++i) {
     const uint8_t length = texts.time_length[i];
     const uint64_t bytes = text_word(texts.time[i], length);
@@ -72,14 +73,15 @@ const RecordLinesText& record_lines(TimeFields& fields, const QueuedRecord& queu
       put_integer_field(field, integer_value(IntegerText(ended.text, length)));
     }
   }
-  std::memcpy(room.prefix, fields.text, DATA_LINE_PREFIX_WIDTH);
+  std::memcpy(room.prefix(), fields.text, DATA_LINE_PREFIX_WIDTH);
   // Left to right: a field from text may spill onto the next, and the last
-  // onto room.spill.
+  // into the spill after the fields.
+#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
     const uint8_t length = texts.value_length[k];
-    if (!put_data_field_text(room.fields[k], texts.values[k], length)) {
+    if (!put_data_field_text(room.field(k), texts.values[k], length)) {
       const EndedText<16> ended(texts.values[k], length);
-      put_data_field(room.fields[k], real_value(RealText(ended.text, length)));
+      put_data_field(room.field(k), real_value(RealText(ended.text, length)));
     }
   }
   return room;

@@ -9,6 +9,8 @@
 //
 // When there is no second thread (a short station, or a thread or its memory
 // refused), each record's lines are written as soon as it has been read.
+// Either way they go through the one data-line writer (data_line_writer.h),
+// which the pipeline hands to whichever thread writes.
 #pragma once
 
 #include <pthread.h>
@@ -18,9 +20,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "../output/output.h"
+#include "data_line_writer.h"
 #include "record_lines.h"
-#include "steps.h"
 
 namespace tolvane {
 
@@ -32,78 +33,75 @@ struct RecordBatch {
   QueuedRecord records[BATCH_RECORDS];
 };
 
-// A refused write of a data line: its step and the platform's error number
-// (0: none).
-struct LineFailure {
-  Step step;
-  int error;
-};
-
-struct RecordPipeline {
-  // The time fields of the lines last made, kept by whichever thread writes.
-  TimeFields time_fields;
-  // Where a record is queued when there is no writing thread.
-  QueuedRecord single{};
-  // The hs, tp and watlev connections, looked up at each station's start.
-  Connection* outputs[3] = {nullptr, nullptr, nullptr};
-
-  // Set once the writing thread runs: the batches it shares with the run.
-  RecordBatch* ring = nullptr;
-  bool one_thread_only = false;  // no writing thread is started (again)
-  pthread_t writer{};
-
-  // Shared with the writing thread, under `lock`.
-  std::mutex lock;
-  std::condition_variable work_ready;    // the writing thread waits here
-  std::condition_variable work_written;  // the run waits here
-  std::size_t handed = 0;                // batches handed over so far
-  std::size_t written = 0;               // batches written so far
-  bool stopping = false;
-  LineFailure failure{};
-
+class RecordPipeline {
+ public:
   RecordPipeline() = default;
   RecordPipeline(const RecordPipeline&) = delete;
   RecordPipeline& operator=(const RecordPipeline&) = delete;
   ~RecordPipeline();
+
+  // At a station's start, once its count is known: starts the writing
+  // thread for a station long enough to be worth it.
+  friend void pipeline_begin_station(RecordPipeline& pipeline, int32_t record_count);
+  // Where the next record is to be queued: in the batch being filled, or,
+  // without a writing thread, in the pipeline's own.
+  friend QueuedRecord& pipeline_next(RecordPipeline& pipeline);
+  // The record queued at pipeline_next: written at once, or handed to the
+  // writing thread with its batch.
+  friend void pipeline_add(RecordPipeline& pipeline);
+  // At a station's end: every record's lines are written before the run
+  // goes on; a refused write ends the run at its statement.
+  friend void pipeline_end_station(RecordPipeline& pipeline);
+  // At the run's end: the writing thread stops.
+  friend void pipeline_finish(RecordPipeline& pipeline);
+
+ private:
+  static void* write_batches(void* pipeline);
+  static void settle_before_failure(void* pipeline);
+  void hand_over_batch();
+  void wait_until_written();
+  void settle();
+  void stop_writer();
+  [[noreturn]] void report_line_failure(const LineFailure& failure);
+
+  // Whichever thread writes owns the writer while it writes.
+  DataLineWriter writer_;
+  // Where a record is queued when there is no writing thread.
+  QueuedRecord single_{};
+
+  // Set once the writing thread runs: the batches it shares with the run.
+  RecordBatch* ring_ = nullptr;
+  bool one_thread_only_ = false;  // no writing thread is started (again)
+  pthread_t thread_{};
+
+  // Shared with the writing thread, under `lock_`.
+  std::mutex lock_;
+  std::condition_variable work_ready_;    // the writing thread waits here
+  std::condition_variable work_written_;  // the run waits here
+  std::size_t handed_ = 0;                // batches handed over so far
+  std::size_t written_ = 0;               // batches written so far
+  bool stopping_ = false;
+  LineFailure failure_{};
 };
 
-// At a station's start, once its count is known: starts the writing thread
-// for a station long enough to be worth it.
 void pipeline_begin_station(RecordPipeline& pipeline, int32_t record_count);
+void pipeline_end_station(RecordPipeline& pipeline);
+void pipeline_finish(RecordPipeline& pipeline);
 
-namespace detail {
-// The three lines of each record in turn; stops at the first refused write.
-LineFailure write_record_lines(RecordPipeline& pipeline, const QueuedRecord* records,
-                               std::size_t count);
-void hand_over_batch(RecordPipeline& pipeline);
-[[noreturn]] void report_line_failure(RecordPipeline& pipeline, const LineFailure& failure);
-}  // namespace detail
-
-// Where the next record is to be queued: in the batch being filled, or,
-// without a writing thread, in the pipeline's own.
 inline QueuedRecord& pipeline_next(RecordPipeline& pipeline) {
-  if (pipeline.ring == nullptr) return pipeline.single;
-  RecordBatch& batch = pipeline.ring[pipeline.handed % BATCHES_IN_FLIGHT];
+  if (pipeline.ring_ == nullptr) return pipeline.single_;
+  RecordBatch& batch = pipeline.ring_[pipeline.handed_ % BATCHES_IN_FLIGHT];
   return batch.records[batch.count];
 }
 
-// The record queued at pipeline_next: written at once, or handed to the
-// writing thread with its batch.
 inline void pipeline_add(RecordPipeline& pipeline) {
-  if (pipeline.ring == nullptr) {
-    const LineFailure failure = detail::write_record_lines(pipeline, &pipeline.single, 1);
-    if (failure.error != 0) detail::report_line_failure(pipeline, failure);
+  if (pipeline.ring_ == nullptr) {
+    const LineFailure failure = write_data_lines(pipeline.writer_, &pipeline.single_, 1);
+    if (failure.error != 0) pipeline.report_line_failure(failure);
     return;
   }
-  RecordBatch& batch = pipeline.ring[pipeline.handed % BATCHES_IN_FLIGHT];
-  if (++batch.count == BATCH_RECORDS) detail::hand_over_batch(pipeline);
+  RecordBatch& batch = pipeline.ring_[pipeline.handed_ % BATCHES_IN_FLIGHT];
+  if (++batch.count == BATCH_RECORDS) pipeline.hand_over_batch();
 }
-
-// At a station's end: every record's lines are written before the run goes
-// on; a refused write ends the run at its statement.
-void pipeline_end_station(RecordPipeline& pipeline);
-
-// At the run's end: the writing thread stops.
-void pipeline_finish(RecordPipeline& pipeline);
 
 }  // namespace tolvane

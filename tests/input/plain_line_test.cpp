@@ -158,6 +158,9 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
       {"an unquoted text", "2011-01-01T00:06 2011 1 1 0 6 0 1 2 3 4\n", true},
       {"a text of digits", "20110101 2011 1 1 0 6 0 1 2 3 4\n", true},
       {"blanks before the text", "   " + stamp + values + "\n", true},
+      {"a quoted text longer than sixteen bytes", "'" + std::string(40, 'q') + "'" + values + "\n",
+       true},
+      {"the other quote inside quotes", "'it\"s'" + values + "\n", true},
       {"aligned columns",
        "  2011-01-01T00:06      2011         1         1         0"
        "         6         0    0.6138    6.0153      8.56    -0.142\n",
@@ -184,6 +187,7 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
       {"a lone CR between values", stamp + " 2011 1 1 0 6 0 1 2\r3 4\n", false},
       {"a comma for the text", ",2011 1 1 0 6 0 1 2 3 4\n", false},
       {"a doubled quote", "'it''s'" + values + "\n", false},
+      {"a CR inside quotes", "'a\rb'" + values + "\n", false},
       {"a text beyond the value buffer", "'" + long_text + "'" + values + "\n", false},
       {"an unquoted text beyond the value buffer", long_text + values + "\n", false},
   };

@@ -23,8 +23,8 @@ struct RecordAsRead {
 std::string lines_text(const RecordLinesText& lines) {
   std::string all;
   for (int which = 0; which < 3; ++which) {
-    all += std::string(lines.prefix, DATA_LINE_PREFIX_WIDTH) +
-           std::string(lines.fields[which], DATA_FIELD_WIDTH) + "|";
+    all += std::string(lines.prefix(), DATA_LINE_PREFIX_WIDTH) +
+           std::string(lines.field(which), DATA_FIELD_WIDTH) + "|";
   }
   return all;
 }
