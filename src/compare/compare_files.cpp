@@ -141,8 +141,7 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
           side.done = true;
           break;
         case imeds::SERIES_FAILED:
-          result.failed = true;
-          result.error = failure(*side.path, *side.problem);
+          stop_with(failure(*side.path, *side.problem));
           return;
       }
     }

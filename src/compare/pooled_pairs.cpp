@@ -8,9 +8,9 @@
 namespace tolvane::compare {
 namespace {
 
-void fail(PooledPairs& pooled, const char* what, int error) {
-  pooled.problem = std::string("cannot ") + what + " the pooled pairs in a temporary file in " +
-                   pooled.directory + ": " + std::strerror(error);
+void fail_to_keep(PooledPairs& pooled, int error) {
+  pooled.problem = "cannot keep the pooled pairs in a temporary file in " + pooled.directory +
+                   ": " + std::strerror(error);
 }
 
 // Moves the held pairs to the files.
@@ -20,7 +20,7 @@ bool write_held(PooledPairs& pooled) {
     if (pooled.files[side] >= 0) continue;
     const int error = detail::open_scratch_file(pooled.directory, pooled.files[side]);
     if (error != 0) {
-      fail(pooled, "keep", error);
+      fail_to_keep(pooled, error);
       return false;
     }
   }
@@ -29,7 +29,7 @@ bool write_held(PooledPairs& pooled) {
     const int error =
         detail::write_all(pooled.files[side], pooled.held[side].data(), count * sizeof(double));
     if (error != 0) {
-      fail(pooled, "keep", error);
+      fail_to_keep(pooled, error);
       return false;
     }
     pooled.held[side].clear();
