@@ -60,6 +60,10 @@ struct UnixStream {
   ByteBuffer buffer;         // capacity is the stream buffer size
   std::size_t read_pos = 0;
   std::size_t read_end = 0;
+  // One past the last LF among the bytes of the last fill (0: none), once a
+  // reader has looked for it; a fill forgets it.
+  std::size_t last_line_end = 0;
+  bool last_line_end_known = false;
   std::size_t pending = 0;  // bytes of `buffer` not yet written
   // A file that held data before this open emptied it: its bytes are given
   // to the device as they come (see unix_stream.cpp).

@@ -53,6 +53,22 @@ struct LineSource {
   void text_begin_with(int) { text_begin_at = p - 1; }
   void text_char(int) {}
   int text_run(int) {
+#if defined(__SSE2__)
+    // An unquoted text (a date and time) is often longer than a number: its
+    // end is looked for sixteen bytes at a time. The LF ahead stops the search.
+    while (load_end != nullptr && load_end - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i separators = _mm_setzero_si128();
+      for (const char c : SEPARATORS) {
+        separators = _mm_or_si128(separators, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)));
+      }
+      if (const int mask = _mm_movemask_epi8(separators); mask != 0) {
+        p += __builtin_ctz(static_cast<unsigned>(mask));
+        return *p++;
+      }
+      p += 16;
+    }
+#endif
     while (!is_separator(*p)) ++p;
     return *p++;
   }

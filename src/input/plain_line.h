@@ -8,6 +8,7 @@
 // a doubled delimiter, or anything the syntax refuses) is left to them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <tuple>
@@ -19,6 +20,7 @@
 
 #include "line_source.h"
 #include "number_texts.h"
+#include "plain_numbers.h"
 #include "value_readers.h"
 
 namespace tolvane {
@@ -46,25 +48,18 @@ struct LineScan {
   std::size_t text_limit;         // longer text would first grow the value buffer
 };
 
-// The first LF in [p, end), or null; sixteen bytes at a time where
-// `load_end`, the end of the buffer's memory, leaves room. Bytes loaded past
-// `end` may be left from an earlier fill: an LF there is no line end.
-inline const unsigned char* line_end(const unsigned char* p, const unsigned char* end,
-                                     const unsigned char* load_end) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (load_end - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf));
-    if (mask != 0) {
-      const unsigned char* at = p + __builtin_ctz(static_cast<unsigned>(mask));
-      return at < end ? at : nullptr;
-    }
-    if (end - p <= 16) return nullptr;
-    p += 16;
+// Whether a LF lies at or after `p` among the bytes of the last fill. The
+// last LF of a fill is looked for once, from the fill's end back, usually
+// within a line; before it every scan of a value stops at a line end.
+inline const unsigned char* last_line_end(UnixStream& s) {
+  const auto* data = reinterpret_cast<const unsigned char*>(s.buffer.data);
+  if (!s.last_line_end_known) {
+    std::size_t at = s.read_end;
+    while (at > 0 && data[at - 1] != '\n') --at;
+    s.last_line_end = at;
+    s.last_line_end_known = true;
   }
-#endif
-  return static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+  return s.last_line_end > 0 ? data + s.last_line_end - 1 : nullptr;
 }
 
 // Each value of a line from `p`, its first character, by the value syntax.
@@ -97,15 +92,24 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan& s
 }
 // A number's text where the number target would read a value; the line
 // has the room its texts are promised.
-inline const unsigned char* line_value(const unsigned char* p, const LineScan&,
+inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        IntegerText& value) {
+  if (const unsigned char* end = plain_integer_end(p, scan.load_end)) {
+    value = IntegerText(p, static_cast<uint32_t>(end - p));
+    return end;
+  }
   LineSource<false> in{p};
   IntegerScan s;
   if (scan_integer(in, s) != SCAN_VALUE || s.digits > INTEGER_LIMIT) return nullptr;
   value = IntegerText(p, static_cast<uint32_t>(in.separator_at() - p));
   return in.separator_at();
 }
-inline const unsigned char* line_value(const unsigned char* p, const LineScan&, RealText& value) {
+inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
+                                       RealText& value) {
+  if (const unsigned char* end = plain_real_end(p, scan.load_end)) {
+    value = RealText(p, static_cast<uint32_t>(end - p));
+    return end;
+  }
   LineSource<false> in{p};
   RealScan r;
   if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;
@@ -123,20 +127,51 @@ inline void store_plain(TextField& target, const PlainText& value) {
 }
 inline void store_plain(UnusedText&, const PlainText&) {}
 
-[[gnu::always_inline]] inline const unsigned char* skip_blanks(const unsigned char* p) {
+// Past the blanks and tabs from `p`. Most gaps hold none to two, tested one
+// by one; the longer runs of aligned columns are passed sixteen bytes at a
+// time. A LF ahead ends the run.
+[[gnu::always_inline]] inline const unsigned char* skip_blanks(const unsigned char* p,
+                                                               const unsigned char* load_end) {
+  if (!is_blank(p[0])) return p;
+  if (!is_blank(p[1])) return p + 1;
+  if (!is_blank(p[2])) return p + 2;
+  p += 3;
+#if defined(__SSE2__)
+  while (load_end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto blanks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
+    if (blanks != 0xffff) return p + __builtin_ctz(~blanks);
+    p += 16;
+  }
+#else
+  (void)load_end;
+#endif
   while (is_blank(*p)) ++p;
   return p;
 }
+
+// The separators a gap between two values may be alone.
+inline constexpr std::array<bool, 256> ONE_BYTE_GAP = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<std::size_t>(c)] = is_blank(c) || c == ',' || c == ';';
+  }
+  return table;
+}();
 
 // From the separator after a value to the first character of the next one
 // on the same line, as eat_separator passes over it: blanks and tabs, with
 // at most one comma or semicolon among them. Null when something else lies
 // between them (a null value, a slash, a line end).
-[[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator) {
-  const unsigned char* p = separator;
-  if (is_blank(*p)) p = skip_blanks(p + 1);
+[[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator,
+                                                              const unsigned char* load_end) {
+  // Most gaps are one blank, tab, comma or semicolon.
+  if (ONE_BYTE_GAP[*separator] && !is_separator(separator[1])) return separator + 1;
+  const unsigned char* p = skip_blanks(separator, load_end);
   if (*p == ',' || *p == ';') {
-    p = skip_blanks(p + 1);
+    p = skip_blanks(p + 1, load_end);
   } else if (p == separator) {
     return nullptr;
   }
@@ -161,19 +196,14 @@ template <typename... Targets>
 bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!st.first_item || !detail::nothing_before_value(st)) return false;
   const detail::BufferView bytes = detail::unread_bytes(st);
-  // The line end first: it then stops every scan of the line.
   const detail::LineScan scan{
       reinterpret_cast<const unsigned char*>(st.stream->buffer.data) + st.stream->buffer.capacity,
       st.value_buffer->capacity};
-  if (bytes.begin == bytes.end) return false;
-  const unsigned char* lf = detail::line_end(bytes.begin, bytes.end, scan.load_end);
-  if (lf == nullptr) return false;
-  // Every text starts before the LF, so each has its room when the LF has.
-  constexpr bool number_texts =
-      ((std::is_same_v<Targets, IntegerText> || std::is_same_v<Targets, RealText>) || ...);
-  if (number_texts && scan.load_end - lf < NUMBER_TEXT_ROOM) return false;
+  // A LF ahead stops every scan of the line, wherever the line ends.
+  const unsigned char* last_lf = detail::last_line_end(*st.stream);
+  if (last_lf == nullptr || last_lf < bytes.begin) return false;
   // Blanks before the first value are passed over as the first target does.
-  const unsigned char* p = detail::skip_blanks(bytes.begin);
+  const unsigned char* p = detail::skip_blanks(bytes.begin, scan.load_end);
   if (detail::is_separator(*p)) return false;
   std::tuple<detail::PlainSlot<Targets>...> slots;
   // p is the first character of a value, then the separator after it. One
@@ -184,7 +214,7 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
     return p != nullptr;
   };
   auto later = [&](auto& slot) __attribute__((always_inline)) {
-    p = detail::next_value(p);
+    p = detail::next_value(p, scan.load_end);
     if (p == nullptr) return false;
     p = detail::line_value(p, scan, slot);
     return p != nullptr;
@@ -196,9 +226,14 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!plain) return false;
   // After the last value only a line end can matter: a lone CR there may end
   // the record before the LF, so a line with one is left to the targets.
-  for (const unsigned char* rest = p; rest != lf; ++rest) {
-    if (*rest == '\r' && rest + 1 != lf) return false;
+  const unsigned char* lf = p;
+  for (; *lf != '\n'; ++lf) {
+    if (*lf == '\r' && lf[1] != '\n') return false;
   }
+  // Every text starts before the LF, so each has its room when the LF has.
+  constexpr bool number_texts =
+      ((std::is_same_v<Targets, IntegerText> || std::is_same_v<Targets, RealText>) || ...);
+  if (number_texts && scan.load_end - lf < NUMBER_TEXT_ROOM) return false;
   std::apply([&](const auto&... slot) { (detail::store_plain(targets, slot), ...); }, slots);
   detail::take_bytes_until(st, lf + 1);
   st.first_item = false;

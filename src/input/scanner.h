@@ -21,9 +21,12 @@ enum CharClass : unsigned char {
   CC_DIGIT = 2,
 };
 
+// The characters that end a value.
+inline constexpr char SEPARATORS[] = {' ', '\t', '\n', '\r', ',', '/', ';'};
+
 inline constexpr std::array<unsigned char, 256> CHAR_CLASS = [] {
   std::array<unsigned char, 256> table{};
-  for (const char c : {' ', '\t', '\n', '\r', ',', '/', ';'}) {
+  for (const char c : SEPARATORS) {
     table[static_cast<unsigned char>(c)] = CC_SEPARATOR;
   }
   for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = CC_DIGIT;
@@ -31,12 +34,12 @@ inline constexpr std::array<unsigned char, 256> CHAR_CLASS = [] {
 }();
 
 // Every character handed around is a byte value 0..255, never NO_CHAR.
-inline bool is_separator(int c) {
+inline constexpr bool is_separator(int c) {
   return CHAR_CLASS[static_cast<unsigned char>(c)] == CC_SEPARATOR;
 }
-inline bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
-inline bool is_blank(int c) { return c == ' ' || c == '\t'; }
-inline bool is_line_end(int c) { return c == '\n' || c == '\r'; }
+inline constexpr bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
+inline constexpr bool is_blank(int c) { return c == ' ' || c == '\t'; }
+inline constexpr bool is_line_end(int c) { return c == '\n' || c == '\r'; }
 
 // Out-of-line halves of next_char: the byte after a CR decides whether the
 // pair is one line end; an empty buffer is refilled or the end of the data met.

@@ -332,6 +332,53 @@ TEST_F(PlainLineRead, QuotedFormsAndLineEndsAtTheEdgesOfTheCommonOnes) {
   }
 }
 
+// Lines are measured sixteen bytes at a time: gaps, unquoted texts and
+// numbers of every length around one, two and three such blocks, at each
+// value's place, read at once or left to the targets, read as target by
+// target.
+TEST_F(PlainLineRead, RunsOfEveryLengthAroundABlock) {
+  const std::vector<std::string> values = {
+      "2011-01-01T00:06", "2011", "1", "1", "0", "6", "0", "0.6138", "6.0153", "8.56", "-0.142"};
+  const auto line_with = [&values](std::size_t k, const std::string& value, const std::string& gap) {
+    std::string line;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) line += i == k || i == k + 1 ? gap : " ";
+      line += i == k ? value : values[i];
+    }
+    return line;
+  };
+  for (std::size_t length = 1; length <= 40; ++length) {
+    const std::string digits = std::string(length - 1, '1') + "7";
+    const std::string blanks(length, ' ');
+    std::string tabs_and_blanks;
+    for (std::size_t i = 0; i < length; ++i) tabs_and_blanks += i % 3 == 1 ? '\t' : ' ';
+    const std::string cases[][2] = {
+        {std::string(length, 'x'), " "},  // an unquoted text
+        {digits, " "},
+        {"-" + digits, " "},
+        {"+" + digits, " "},
+        {digits + ".5", " "},
+        {"-0." + digits, " "},
+        {"." + digits, " "},
+        {digits + ".", " "},
+        {"4", blanks},
+        {"4", tabs_and_blanks},
+        {"4", blanks + "," + blanks},
+        {"4", blanks + ";"},
+        {"4", ";" + tabs_and_blanks},
+        {"4", blanks + ",,"},
+    };
+    for (const auto& [value, gap] : cases) {
+      for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{6}, std::size_t{7},
+                            std::size_t{10}}) {
+        const std::string line = line_with(k, value, gap);
+        SCOPED_TRACE(line);
+        expect_same_outcome("heading\n" + line + "\n7\n8\n9\n");
+      }
+    }
+  }
+}
+
 // The usual record, not taken at once where its line end is not in the
 // buffer yet: at the end of the data, and across a refill at every byte.
 TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
@@ -377,6 +424,8 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
       "2011-01-01T00:06,2011,1,1,0,6,0,0.6138,6.0153,8.56,-0.142\r\n",
       "2011-01-01T00:06\t2011\t1\t1\t0\t6\t0\t1.5e3\t6.0153\t8.56\t-0.142\n",
       "2011-01-01T00:06 ; 2011 ; 1 ; 1 ; 0 ; 6 ; 0 ; 0.6138 ; 6.0153 ; 8.56 ; -0.142\n",
+      "2011-01-01T00:06      2011         1         1         0         6         0    0.6138"
+      "    6.0153      8.56    -0.142\n",
   };
   for (const std::string& line : forms) {
     for (std::size_t first = buffer - line.size() - 2; first <= buffer; ++first) {
