@@ -91,31 +91,43 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan& s
   return in.separator_at();
 }
 // A number's text where the number target would read a value; the line
-// has the room its texts are promised.
-inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
-                                       IntegerText& value) {
-  if (const unsigned char* end = plain_integer_end(p, scan.load_end)) {
-    value = IntegerText(p, static_cast<uint32_t>(end - p));
-    return end;
-  }
+// has the room its texts are promised. The plainest numbers are measured
+// inline; any other goes through the value syntax out of line, which keeps
+// each value's copy in the line's reader small.
+[[gnu::noinline]] inline const unsigned char* integer_text_by_syntax(const unsigned char* p,
+                                                                     IntegerText& value) {
   LineSource<false> in{p};
   IntegerScan s;
   if (scan_integer(in, s) != SCAN_VALUE || s.digits > INTEGER_LIMIT) return nullptr;
   value = IntegerText(p, static_cast<uint32_t>(in.separator_at() - p));
   return in.separator_at();
 }
-inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
-                                       RealText& value) {
-  if (const unsigned char* end = plain_real_end(p, scan.load_end)) {
-    value = RealText(p, static_cast<uint32_t>(end - p));
-    return end;
-  }
+[[gnu::noinline]] inline const unsigned char* real_text_by_syntax(const unsigned char* p,
+                                                                  RealText& value) {
   LineSource<false> in{p};
   RealScan r;
   if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;
   value =
       RealText(p, static_cast<uint32_t>(in.separator_at() - p), !r.exponent_given && !r.is_special);
   return in.separator_at();
+}
+[[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
+                                                              const LineScan& scan,
+                                                              IntegerText& value) {
+  if (const unsigned char* end = plain_integer_end(p, scan.load_end)) {
+    value = IntegerText(p, static_cast<uint32_t>(end - p));
+    return end;
+  }
+  return integer_text_by_syntax(p, value);
+}
+[[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
+                                                              const LineScan& scan,
+                                                              RealText& value) {
+  if (const unsigned char* end = plain_real_end(p, scan.load_end)) {
+    value = RealText(p, static_cast<uint32_t>(end - p));
+    return end;
+  }
+  return real_text_by_syntax(p, value);
 }
 
 inline void store_plain(int32_t& target, int32_t value) { target = value; }
@@ -127,15 +139,10 @@ inline void store_plain(TextField& target, const PlainText& value) {
 }
 inline void store_plain(UnusedText&, const PlainText&) {}
 
-// Past the blanks and tabs from `p`. Most gaps hold none to two, tested one
-// by one; the longer runs of aligned columns are passed sixteen bytes at a
-// time. A LF ahead ends the run.
+// Past the blanks and tabs from `p`, sixteen bytes at a time: the runs of
+// aligned columns take a step or two. A LF ahead ends the run.
 [[gnu::always_inline]] inline const unsigned char* skip_blanks(const unsigned char* p,
                                                                const unsigned char* load_end) {
-  if (!is_blank(p[0])) return p;
-  if (!is_blank(p[1])) return p + 1;
-  if (!is_blank(p[2])) return p + 2;
-  p += 3;
 #if defined(__SSE2__)
   while (load_end - p >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -152,11 +159,17 @@ inline void store_plain(UnusedText&, const PlainText&) {}
   return p;
 }
 
-// The separators a gap between two values may be alone.
-inline constexpr std::array<bool, 256> ONE_BYTE_GAP = [] {
-  std::array<bool, 256> table{};
+// What a byte may be in a gap between two values: the first byte of the
+// next value, a blank or tab, a comma or semicolon, or another separator,
+// which no value on the same line follows.
+enum GapClass : unsigned char { GAP_VALUE, GAP_BLANK, GAP_DELIMITER, GAP_END };
+inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
+  std::array<GapClass, 256> table{};
   for (int c = 0; c < 256; ++c) {
-    table[static_cast<std::size_t>(c)] = is_blank(c) || c == ',' || c == ';';
+    table[static_cast<std::size_t>(c)] = is_blank(c)               ? GAP_BLANK
+                                         : c == ',' || c == ';'    ? GAP_DELIMITER
+                                         : is_separator(c)         ? GAP_END
+                                                                   : GAP_VALUE;
   }
   return table;
 }();
@@ -167,11 +180,24 @@ inline constexpr std::array<bool, 256> ONE_BYTE_GAP = [] {
 // between them (a null value, a slash, a line end).
 [[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator,
                                                               const unsigned char* load_end) {
-  // Most gaps are one blank, tab, comma or semicolon.
-  if (ONE_BYTE_GAP[*separator] && !is_separator(separator[1])) return separator + 1;
+  // Most gaps are one or two bytes: they are told by the classes of the
+  // bytes, as the longer ones below would read them.
+  const GapClass first = GAP_CLASS[separator[0]];
+  const GapClass second = GAP_CLASS[separator[1]];
+  if (second == GAP_VALUE) return first != GAP_END ? separator + 1 : nullptr;
+  if (first == GAP_BLANK || (first == GAP_DELIMITER && second == GAP_BLANK)) {
+    const GapClass third = GAP_CLASS[separator[2]];
+    // Two blanks, or a blank and a comma either way round.
+    if (third == GAP_VALUE && second != GAP_END) return separator + 2;
+    // A comma with a blank on each side.
+    if (second == GAP_DELIMITER && third == GAP_BLANK && GAP_CLASS[separator[3]] == GAP_VALUE) {
+      return separator + 3;
+    }
+  }
   const unsigned char* p = skip_blanks(separator, load_end);
   if (*p == ',' || *p == ';') {
-    p = skip_blanks(p + 1, load_end);
+    ++p;
+    if (is_blank(*p)) p = skip_blanks(p, load_end);
   } else if (p == separator) {
     return nullptr;
   }
@@ -203,7 +229,8 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
   const unsigned char* last_lf = detail::last_line_end(*st.stream);
   if (last_lf == nullptr || last_lf < bytes.begin) return false;
   // Blanks before the first value are passed over as the first target does.
-  const unsigned char* p = detail::skip_blanks(bytes.begin, scan.load_end);
+  const unsigned char* p = bytes.begin;
+  if (detail::is_blank(*p)) p = detail::skip_blanks(p, scan.load_end);
   if (detail::is_separator(*p)) return false;
   std::tuple<detail::PlainSlot<Targets>...> slots;
   // p is the first character of a value, then the separator after it. One

@@ -20,7 +20,7 @@ namespace tolvane::detail {
 
 // Bit i set where byte i of the sixteen at `p` is no digit, and every bit
 // from 16 up, so the first set bit is the count of leading digits.
-inline unsigned non_digit_bits(const unsigned char* p) {
+[[gnu::always_inline]] inline unsigned non_digit_bits(const unsigned char* p) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // '0' to '9' move to the ten lowest signed byte values; nothing else does.
   const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
@@ -30,7 +30,7 @@ inline unsigned non_digit_bits(const unsigned char* p) {
 
 // An optional sign and one to nine digits, then a separator: within the
 // range of any integer, so nothing else about it needs checking.
-inline const unsigned char* plain_integer_end(const unsigned char* p,
+[[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p,
                                               const unsigned char* load_end) {
   const unsigned char* digits = p + (is_sign(*p) ? 1 : 0);
   if (load_end - digits < 16) return nullptr;
@@ -42,7 +42,7 @@ inline const unsigned char* plain_integer_end(const unsigned char* p,
 // An optional sign, digits with at most one point (a point alone too: a
 // real of no digits is zero), then a separator, within sixteen bytes after
 // the sign: at most 15 significant digits.
-inline const unsigned char* plain_real_end(const unsigned char* p,
+[[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p,
                                            const unsigned char* load_end) {
   const unsigned char* mantissa = p + (is_sign(*p) ? 1 : 0);
   if (load_end - mantissa < 16) return nullptr;
