@@ -218,54 +218,82 @@ inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
 // where it would be with those targets, except when its LF lies within
 // NUMBER_TEXT_ROOM bytes of the end of the buffer's memory, where a text
 // before it might not have its room.
+namespace detail {
+
+// The line from `bytes.begin`, the statement's first unread byte, into
+// `targets`, when it has the form above: returns its LF, or null, having
+// set no target.
 template <typename... Targets>
-bool read_plain_line(ReadStatement& st, Targets&... targets) {
-  if (!st.first_item || !detail::nothing_before_value(st)) return false;
-  const detail::BufferView bytes = detail::unread_bytes(st);
-  const detail::LineScan scan{
-      reinterpret_cast<const unsigned char*>(st.stream->buffer.data) + st.stream->buffer.capacity,
-      st.value_buffer->capacity};
+const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit,
+                                Targets&... targets) {
+  const BufferView bytes = unread_bytes(stream);
+  const LineScan scan{
+      reinterpret_cast<const unsigned char*>(stream.buffer.data) + stream.buffer.capacity,
+      text_limit};
   // A LF ahead stops every scan of the line, wherever the line ends.
-  const unsigned char* last_lf = detail::last_line_end(*st.stream);
-  if (last_lf == nullptr || last_lf < bytes.begin) return false;
+  const unsigned char* last_lf = last_line_end(stream);
+  if (last_lf == nullptr || last_lf < bytes.begin) return nullptr;
   // Blanks before the first value are passed over as the first target does.
   const unsigned char* p = bytes.begin;
-  if (detail::is_blank(*p)) p = detail::skip_blanks(p, scan.load_end);
-  if (detail::is_separator(*p)) return false;
-  std::tuple<detail::PlainSlot<Targets>...> slots;
+  if (is_blank(*p)) p = skip_blanks(p, scan.load_end);
+  if (is_separator(*p)) return nullptr;
+  std::tuple<PlainSlot<Targets>...> slots;
   // p is the first character of a value, then the separator after it. One
   // copy per target, inline: a call per value would cost more than most
   // values take to read.
   auto first = [&](auto& slot) __attribute__((always_inline)) {
-    p = detail::line_value(p, scan, slot);
+    p = line_value(p, scan, slot);
     return p != nullptr;
   };
   auto later = [&](auto& slot) __attribute__((always_inline)) {
-    p = detail::next_value(p, scan.load_end);
+    p = next_value(p, scan.load_end);
     if (p == nullptr) return false;
-    p = detail::line_value(p, scan, slot);
+    p = line_value(p, scan, slot);
     return p != nullptr;
   };
   const bool plain = std::apply(
       [&](auto& head, auto&... rest)
           __attribute__((always_inline)) { return first(head) && (later(rest) && ...); },
       slots);
-  if (!plain) return false;
+  if (!plain) return nullptr;
   // After the last value only a line end can matter: a lone CR there may end
   // the record before the LF, so a line with one is left to the targets.
   const unsigned char* lf = p;
   for (; *lf != '\n'; ++lf) {
-    if (*lf == '\r' && lf[1] != '\n') return false;
+    if (*lf == '\r' && lf[1] != '\n') return nullptr;
   }
   // Every text starts before the LF, so each has its room when the LF has.
   constexpr bool number_texts =
       ((std::is_same_v<Targets, IntegerText> || std::is_same_v<Targets, RealText>) || ...);
-  if (number_texts && scan.load_end - lf < NUMBER_TEXT_ROOM) return false;
-  std::apply([&](const auto&... slot) { (detail::store_plain(targets, slot), ...); }, slots);
+  if (number_texts && scan.load_end - lf < NUMBER_TEXT_ROOM) return nullptr;
+  std::apply([&](const auto&... slot) { (store_plain(targets, slot), ...); }, slots);
+  return lf;
+}
+
+}  // namespace detail
+
+template <typename... Targets>
+bool read_plain_line(ReadStatement& st, Targets&... targets) {
+  if (!st.first_item || !detail::nothing_before_value(st)) return false;
+  const unsigned char* lf = detail::plain_line(*st.stream, st.value_buffer->capacity, targets...);
+  if (lf == nullptr) return false;
   detail::take_bytes_until(st, lf + 1);
   st.first_item = false;
   st.item_count = static_cast<int32_t>(sizeof...(Targets));
   st.at_eol = true;  // the LF is taken: end_read skips nothing more
+  return true;
+}
+
+// The same as a whole statement on a connected unit, begun, read by
+// read_plain_line and ended: a statement's begin and end change nothing
+// but the statement, so where the line is taken they are left out. Returns
+// false, having taken nothing, where the statement is to be read as usual.
+template <typename... Targets>
+bool read_plain_statement(Connection& unit, Targets&... targets) {
+  detail::UnixStream& stream = *unit.s;
+  const unsigned char* lf = detail::plain_line(stream, unit.record.capacity, targets...);
+  if (lf == nullptr) return false;
+  detail::take_bytes_until(stream, lf + 1);
   return true;
 }
 

@@ -86,14 +86,18 @@ struct BufferView {
   const unsigned char* begin;
   const unsigned char* end;
 };
-inline BufferView unread_bytes(const ReadStatement& st) {
-  const auto* data = reinterpret_cast<const unsigned char*>(st.stream->buffer.data);
-  return {data + st.stream->read_pos, data + st.stream->read_end};
+inline BufferView unread_bytes(const UnixStream& stream) {
+  const auto* data = reinterpret_cast<const unsigned char*>(stream.buffer.data);
+  return {data + stream.read_pos, data + stream.read_end};
 }
+inline BufferView unread_bytes(const ReadStatement& st) { return unread_bytes(*st.stream); }
 // Marks the bytes before `p` as taken (none of them a line end).
+inline void take_bytes_until(UnixStream& stream, const unsigned char* p) {
+  stream.read_pos =
+      static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(stream.buffer.data));
+}
 inline void take_bytes_until(ReadStatement& st, const unsigned char* p) {
-  st.stream->read_pos =
-      static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(st.stream->buffer.data));
+  take_bytes_until(*st.stream, p);
 }
 
 // Consumes the separator after a value, or the one that stands for a null

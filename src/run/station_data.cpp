@@ -25,21 +25,21 @@ void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
 
 // One record, queued for its lines: as the texts of its numbers where its
 // line is plain, as its values otherwise.
-void read_data_record(DataRecord& record, QueuedRecord& queued) {
-  ReadStatement read = begin_read(STEP_READ_DATA_RECORD);
+void read_data_record(DataRecord& record, QueuedRecord& queued, Connection& data_unit) {
   // The text is never used, so the common form does not store it.
   UnusedText text;
   IntegerText(&time)[6] = record.time_text;
-  if (read_plain_line(read, text, time[0], time[1], time[2], time[3], time[4], time[5],
-                      record.hs_text, record.unused_text, record.tp_text, record.watlev_text)) {
+  if (read_plain_statement(data_unit, text, time[0], time[1], time[2], time[3], time[4], time[5],
+                           record.hs_text, record.unused_text, record.tp_text,
+                           record.watlev_text)) {
     record.texts_pending = true;
     if (!queue_texts(queued, time, record.hs_text, record.tp_text, record.watlev_text)) {
       take_pending_values(record);
       queue_record_values(record, queued);
     }
-    end_read(read);
     return;
   }
+  ReadStatement read = begin_read(STEP_READ_DATA_RECORD);
   take_pending_values(record);
   read_item(read, record.text);
   for (int32_t& field : record.time) read_item(read, field);
@@ -63,8 +63,10 @@ void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pi
 
   // Records are never held beyond the batch the writing side has in hand.
   pipeline_begin_station(pipeline, count);
+  // Connected, or the reads above would have ended the run.
+  Connection& data_unit = connection_for(step_context(STEP_READ_DATA_RECORD));
   for (int32_t j = 1; j <= count; ++j) {
-    read_data_record(record, pipeline_next(pipeline));
+    read_data_record(record, pipeline_next(pipeline), data_unit);
     pipeline_add(pipeline);
   }
   // The next station reads another file, or on in this one.
