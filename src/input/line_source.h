@@ -33,9 +33,9 @@ struct LineSource {
   std::size_t digits_kept = 0;
   const unsigned char* text_begin_at = nullptr;
   const unsigned char* text_end_at = nullptr;
-  // The end of the memory that may be loaded sixteen bytes at a time, where
-  // the bytes lie in a buffer; null for one at a time.
-  const unsigned char* load_end = nullptr;
+  // Sixteen bytes may be loaded from any byte up to the LF ahead: the
+  // bytes lie in a buffer with that room after the LF.
+  bool blocks = false;
 
   int next() { return *p++; }
   int digits(int c, uint64_t& v) {
@@ -56,7 +56,7 @@ struct LineSource {
 #if defined(__SSE2__)
     // An unquoted text (a date and time) is often longer than a number: its
     // end is looked for sixteen bytes at a time. The LF ahead stops the search.
-    while (load_end != nullptr && load_end - p >= 16) {
+    while (blocks) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       __m128i separators = _mm_setzero_si128();
       for (const char c : SEPARATORS) {
@@ -79,7 +79,7 @@ struct LineSource {
     const __m128i quote = _mm_set1_epi8(static_cast<char>(delimiter));
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    while (load_end != nullptr && load_end - p >= 16) {
+    while (blocks) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i stops =
           _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),

@@ -44,17 +44,27 @@ using PlainSlot =
 
 // What a line's values are read within.
 struct LineScan {
-  const unsigned char* load_end;  // end of the stream buffer's memory
   std::size_t text_limit;         // longer text would first grow the value buffer
 };
 
-// Whether a LF lies at or after `p` among the bytes of the last fill. The
-// last LF of a fill is looked for once, from the fill's end back, usually
-// within a line; before it every scan of a value stops at a line end.
+// Sixteen bytes may be loaded from any byte of a line up to its LF: the
+// scans of a line pass its bytes in blocks of that size, and its number
+// texts are read back the same way (NUMBER_TEXT_ROOM).
+inline constexpr std::size_t BLOCK_ROOM = 16;
+static_assert(BLOCK_ROOM >= NUMBER_TEXT_ROOM);
+
+// The last LF among the bytes of the last fill with BLOCK_ROOM bytes of the
+// buffer's memory from it on, or null. It is looked for once per fill, from
+// the fill's end back, usually within a line or two. A line that starts
+// before it ends at or before it, and each scan of its values stops at its
+// LF: no scan of such a line needs to test for the end of the data or of
+// the memory.
 inline const unsigned char* last_line_end(UnixStream& s) {
   const auto* data = reinterpret_cast<const unsigned char*>(s.buffer.data);
   if (!s.last_line_end_known) {
-    std::size_t at = s.read_end;
+    const std::size_t room_end =
+        s.buffer.capacity >= BLOCK_ROOM ? s.buffer.capacity - BLOCK_ROOM + 1 : 0;
+    std::size_t at = s.read_end < room_end ? s.read_end : room_end;
     while (at > 0 && data[at - 1] != '\n') --at;
     s.last_line_end = at;
     s.last_line_end_known = true;
@@ -83,7 +93,7 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
 inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
                                        PlainText& value) {
   LineSource<false> in{p};
-  in.load_end = scan.load_end;
+  in.blocks = true;
   TextScan t;
   if (scan_text(in, t) != SCAN_VALUE) return nullptr;
   value = {in.text_begin_at, static_cast<std::size_t>(in.text_end_at - in.text_begin_at)};
@@ -112,18 +122,18 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan& s
   return in.separator_at();
 }
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
-                                                              const LineScan& scan,
+                                                              const LineScan&,
                                                               IntegerText& value) {
-  if (const unsigned char* end = plain_integer_end(p, scan.load_end)) {
+  if (const unsigned char* end = plain_integer_end(p)) {
     value = IntegerText(p, static_cast<uint32_t>(end - p));
     return end;
   }
   return integer_text_by_syntax(p, value);
 }
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
-                                                              const LineScan& scan,
+                                                              const LineScan&,
                                                               RealText& value) {
-  if (const unsigned char* end = plain_real_end(p, scan.load_end)) {
+  if (const unsigned char* end = plain_real_end(p)) {
     value = RealText(p, static_cast<uint32_t>(end - p));
     return end;
   }
@@ -141,10 +151,9 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 
 // Past the blanks and tabs from `p`, sixteen bytes at a time: the runs of
 // aligned columns take a step or two. A LF ahead ends the run.
-[[gnu::always_inline]] inline const unsigned char* skip_blanks(const unsigned char* p,
-                                                               const unsigned char* load_end) {
+[[gnu::always_inline]] inline const unsigned char* skip_blanks(const unsigned char* p) {
 #if defined(__SSE2__)
-  while (load_end - p >= 16) {
+  for (;;) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const auto blanks = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
@@ -153,10 +162,9 @@ inline void store_plain(UnusedText&, const PlainText&) {}
     p += 16;
   }
 #else
-  (void)load_end;
-#endif
   while (is_blank(*p)) ++p;
   return p;
+#endif
 }
 
 // What a byte may be in a gap between two values: the first byte of the
@@ -178,8 +186,7 @@ inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
 // on the same line, as eat_separator passes over it: blanks and tabs, with
 // at most one comma or semicolon among them. Null when something else lies
 // between them (a null value, a slash, a line end).
-[[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator,
-                                                              const unsigned char* load_end) {
+[[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator) {
   // Most gaps are one or two bytes: they are told by the classes of the
   // bytes, as the longer ones below would read them.
   const GapClass first = GAP_CLASS[separator[0]];
@@ -194,10 +201,10 @@ inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
       return separator + 3;
     }
   }
-  const unsigned char* p = skip_blanks(separator, load_end);
+  const unsigned char* p = skip_blanks(separator);
   if (*p == ',' || *p == ';') {
     ++p;
-    if (is_blank(*p)) p = skip_blanks(p, load_end);
+    if (is_blank(*p)) p = skip_blanks(p);
   } else if (p == separator) {
     return nullptr;
   }
@@ -214,28 +221,23 @@ inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
 // rest of the line, which the statement skips anyway.
 //
 // An IntegerText or RealText target takes the text an int32_t or double
-// target would read its value from, unconverted. A line of them is taken
-// where it would be with those targets, except when its LF lies within
-// NUMBER_TEXT_ROOM bytes of the end of the buffer's memory, where a text
-// before it might not have its room.
+// target would read its value from, unconverted. Whatever the targets, a
+// line whose LF lies within BLOCK_ROOM bytes of the end of the buffer's
+// memory is left to them, as is one whose LF is not in the buffer yet.
 namespace detail {
 
-// The line from `bytes.begin`, the statement's first unread byte, into
-// `targets`, when it has the form above: returns its LF, or null, having
+// The line from the stream's first unread byte into `targets`, when it has the form above: returns its LF, or null, having
 // set no target.
 template <typename... Targets>
 const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit,
                                 Targets&... targets) {
   const BufferView bytes = unread_bytes(stream);
-  const LineScan scan{
-      reinterpret_cast<const unsigned char*>(stream.buffer.data) + stream.buffer.capacity,
-      text_limit};
-  // A LF ahead stops every scan of the line, wherever the line ends.
+  const LineScan scan{text_limit};
   const unsigned char* last_lf = last_line_end(stream);
   if (last_lf == nullptr || last_lf < bytes.begin) return nullptr;
   // Blanks before the first value are passed over as the first target does.
   const unsigned char* p = bytes.begin;
-  if (is_blank(*p)) p = skip_blanks(p, scan.load_end);
+  if (is_blank(*p)) p = skip_blanks(p);
   if (is_separator(*p)) return nullptr;
   std::tuple<PlainSlot<Targets>...> slots;
   // p is the first character of a value, then the separator after it. One
@@ -246,7 +248,7 @@ const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit,
     return p != nullptr;
   };
   auto later = [&](auto& slot) __attribute__((always_inline)) {
-    p = next_value(p, scan.load_end);
+    p = next_value(p);
     if (p == nullptr) return false;
     p = line_value(p, scan, slot);
     return p != nullptr;
@@ -262,10 +264,6 @@ const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit,
   for (; *lf != '\n'; ++lf) {
     if (*lf == '\r' && lf[1] != '\n') return nullptr;
   }
-  // Every text starts before the LF, so each has its room when the LF has.
-  constexpr bool number_texts =
-      ((std::is_same_v<Targets, IntegerText> || std::is_same_v<Targets, RealText>) || ...);
-  if (number_texts && scan.load_end - lf < NUMBER_TEXT_ROOM) return nullptr;
   std::apply([&](const auto&... slot) { (store_plain(targets, slot), ...); }, slots);
   return lf;
 }

@@ -3,7 +3,7 @@
 // returns where the separator after such a number lies, or null for any
 // other text, which the value syntax (value_syntax.h) then reads: what is
 // taken here is exactly what it would take, only found without a byte-by-
-// byte walk.
+// byte walk. Sixteen bytes may be loaded from the number's second byte on.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,8 @@ namespace tolvane::detail {
 
 // An optional sign and one to nine digits, then a separator: within the
 // range of any integer, so nothing else about it needs checking.
-[[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p,
-                                              const unsigned char* load_end) {
+[[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p) {
   const unsigned char* digits = p + (is_sign(*p) ? 1 : 0);
-  if (load_end - digits < 16) return nullptr;
   const auto count = static_cast<unsigned>(__builtin_ctz(non_digit_bits(digits)));
   if (count - 1 >= 9) return nullptr;  // no digit, or ten or more
   return is_separator(digits[count]) ? digits + count : nullptr;
@@ -42,10 +40,8 @@ namespace tolvane::detail {
 // An optional sign, digits with at most one point (a point alone too: a
 // real of no digits is zero), then a separator, within sixteen bytes after
 // the sign: at most 15 significant digits.
-[[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p,
-                                           const unsigned char* load_end) {
+[[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p) {
   const unsigned char* mantissa = p + (is_sign(*p) ? 1 : 0);
-  if (load_end - mantissa < 16) return nullptr;
   unsigned others = non_digit_bits(mantissa);
   auto end = static_cast<unsigned>(__builtin_ctz(others));
   if (end < 16 && mantissa[end] == '.') {
@@ -59,10 +55,10 @@ namespace tolvane::detail {
 
 #else
 
-inline const unsigned char* plain_integer_end(const unsigned char*, const unsigned char*) {
+inline const unsigned char* plain_integer_end(const unsigned char*) {
   return nullptr;
 }
-inline const unsigned char* plain_real_end(const unsigned char*, const unsigned char*) {
+inline const unsigned char* plain_real_end(const unsigned char*) {
   return nullptr;
 }
 

@@ -417,7 +417,8 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
     EXPECT_EQ(r.values(), read("heading\n" + record, {"", "TIIIIIIRRRR"}).back());
   }
   // In every form, with either line end: taken where its LF is in the
-  // buffer, and the same as target by target wherever the refill falls.
+  // buffer with room for a block after it, and the same as target by target
+  // wherever the refill falls.
   const std::string forms[] = {
       record + "\n",
       record + "\r\n",
@@ -428,12 +429,14 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
       "    6.0153      8.56    -0.142\n",
   };
   for (const std::string& line : forms) {
-    for (std::size_t first = buffer - line.size() - 2; first <= buffer; ++first) {
+    const std::size_t room = tolvane::detail::BLOCK_ROOM;
+    for (std::size_t first = buffer - line.size() - room - 2; first <= buffer; ++first) {
       SCOPED_TRACE(line + "starts at byte " + std::to_string(first));
       const std::string data =
           std::string(first - 1, 'h') + "\n" + line + "7\n" + std::string(buffer, 'z');
       const PlainRead plain = read_plain(data);
-      EXPECT_EQ(plain.taken, first + line.size() <= buffer);
+      const std::size_t lf = first + line.size() - 1;
+      EXPECT_EQ(plain.taken, lf + room <= buffer);
       open_data(data);
       run_statement(1, "");
       const std::vector<Statement> expected = {run_statement(2, "TIIIIIIRRRR"),
