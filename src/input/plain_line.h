@@ -13,6 +13,7 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -228,9 +229,8 @@ namespace detail {
 
 // The line from the stream's first unread byte into `targets`, when it has the form above: returns its LF, or null, having
 // set no target.
-template <typename... Targets>
-const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit,
-                                Targets&... targets) {
+template <typename... Targets, typename Take>
+const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take&& take) {
   const BufferView bytes = unread_bytes(stream);
   const LineScan scan{text_limit};
   const unsigned char* last_lf = last_line_end(stream);
@@ -264,7 +264,7 @@ const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit,
   for (; *lf != '\n'; ++lf) {
     if (*lf == '\r' && lf[1] != '\n') return nullptr;
   }
-  std::apply([&](const auto&... slot) { (store_plain(targets, slot), ...); }, slots);
+  std::apply(take, slots);
   return lf;
 }
 
@@ -273,7 +273,9 @@ const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit,
 template <typename... Targets>
 bool read_plain_line(ReadStatement& st, Targets&... targets) {
   if (!st.first_item || !detail::nothing_before_value(st)) return false;
-  const unsigned char* lf = detail::plain_line(*st.stream, st.value_buffer->capacity, targets...);
+  const unsigned char* lf = detail::plain_line<Targets...>(
+      *st.stream, st.value_buffer->capacity,
+      [&](const auto&... slot) { (detail::store_plain(targets, slot), ...); });
   if (lf == nullptr) return false;
   detail::take_bytes_until(st, lf + 1);
   st.first_item = false;
@@ -284,12 +286,16 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
 
 // The same as a whole statement on a connected unit, begun, read by
 // read_plain_line and ended: a statement's begin and end change nothing
-// but the statement, so where the line is taken they are left out. Returns
-// false, having taken nothing, where the statement is to be read as usual.
-template <typename... Targets>
-bool read_plain_statement(Connection& unit, Targets&... targets) {
+// but the statement, so where the line is taken they are left out. Where it
+// is, `take` is called with each value where read_plain_line would have
+// stored it: an IntegerText or RealText target's as one, a text's as a
+// PlainText. Returns false, having taken nothing, where the statement is
+// to be read as usual.
+template <typename... Targets, typename Take>
+bool read_plain_statement(Connection& unit, Take&& take) {
   detail::UnixStream& stream = *unit.s;
-  const unsigned char* lf = detail::plain_line(stream, unit.record.capacity, targets...);
+  const unsigned char* lf =
+      detail::plain_line<Targets...>(stream, unit.record.capacity, std::forward<Take>(take));
   if (lf == nullptr) return false;
   detail::take_bytes_until(stream, lf + 1);
   return true;

@@ -42,6 +42,19 @@ bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealT
   return true;
 }
 
+void record_values(const RecordTexts& texts, int32_t (&time)[6], double& hs, double& tp,
+                   double& watlev) {
+  for (int i = 0; i < 6; ++i) {
+    const EndedText<8> ended(texts.time[i], texts.time_length[i]);
+    time[i] = integer_value(IntegerText(ended.text, texts.time_length[i]));
+  }
+  double* values[3] = {&hs, &tp, &watlev};
+  for (int k = 0; k < 3; ++k) {
+    const EndedText<16> ended(texts.values[k], texts.value_length[k]);
+    *values[k] = real_value(RealText(ended.text, texts.value_length[k]));
+  }
+}
+
 void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, double tp,
                   double watlev) {
   queued.from_text = false;

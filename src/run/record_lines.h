@@ -36,6 +36,10 @@ struct QueuedRecord {
 bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
                  const RealText& tp, const RealText& watlev);
 
+// The values of queued texts, as the numbers they were read from read.
+void record_values(const RecordTexts& texts, int32_t (&time)[6], double& hs, double& tp,
+                   double& watlev);
+
 // The lines from the values: time fields, hs, tp, watlev.
 void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, double tp,
                   double watlev);

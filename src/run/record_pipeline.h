@@ -9,6 +9,8 @@
 //
 // When there is no second thread (a short station, or a thread or its memory
 // refused), each record's lines are written as soon as it has been read.
+// Either way a queued record stays as it is until the next one is queued:
+// the reading side may read its texts back until then.
 // Either way they go through the one data-line writer (data_line_writer.h),
 // which the pipeline hands to whichever thread writes.
 #pragma once

@@ -7,16 +7,12 @@
 namespace tolvane {
 namespace {
 
-// The values of the last record read as text, for a record that keeps any
-// of them; while the data unit is not read again, its texts are still there.
+// The values of the last record queued as texts, for a record that keeps
+// any of them.
 void take_pending_values(DataRecord& record) {
-  if (!record.texts_pending) return;
-  for (int i = 0; i < 6; ++i) record.time[i] = integer_value(record.time_text[i]);
-  record.hs = real_value(record.hs_text);
-  record.unused_real = real_value(record.unused_text);
-  record.tp = real_value(record.tp_text);
-  record.watlev = real_value(record.watlev_text);
-  record.texts_pending = false;
+  if (record.pending_texts == nullptr) return;
+  record_values(*record.pending_texts, record.time, record.hs, record.tp, record.watlev);
+  record.pending_texts = nullptr;
 }
 
 void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
@@ -26,19 +22,30 @@ void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
 // One record, queued for its lines: as the texts of its numbers where its
 // line is plain, as its values otherwise.
 void read_data_record(DataRecord& record, QueuedRecord& queued, Connection& data_unit) {
-  // The text is never used, so the common form does not store it.
-  UnusedText text;
-  IntegerText(&time)[6] = record.time_text;
-  if (read_plain_statement(data_unit, text, time[0], time[1], time[2], time[3], time[4], time[5],
-                           record.hs_text, record.unused_text, record.tp_text,
-                           record.watlev_text)) {
-    record.texts_pending = true;
-    if (!queue_texts(queued, time, record.hs_text, record.tp_text, record.watlev_text)) {
-      take_pending_values(record);
-      queue_record_values(record, queued);
-    }
-    return;
-  }
+  // The text and the real between hs and tp are never used: the common form
+  // stores neither.
+  const bool plain = read_plain_statement<UnusedText, IntegerText, IntegerText, IntegerText,
+                                          IntegerText, IntegerText, IntegerText, RealText, RealText,
+                                          RealText, RealText>(
+      data_unit, [&](const auto&, const IntegerText& year, const IntegerText& month,
+                     const IntegerText& day, const IntegerText& hour, const IntegerText& minute,
+                     const IntegerText& second, const RealText& hs, const RealText&,
+                     const RealText& tp, const RealText& watlev) {
+        const IntegerText time[6] = {year, month, day, hour, minute, second};
+        if (queue_texts(queued, time, hs, tp, watlev)) {
+          record.pending_texts = &queued.texts;
+          return;
+        }
+        // A text too long to queue, or a real with an exponent: the values
+        // now, while the texts are in the buffer.
+        for (int i = 0; i < 6; ++i) record.time[i] = integer_value(time[i]);
+        record.hs = real_value(hs);
+        record.tp = real_value(tp);
+        record.watlev = real_value(watlev);
+        record.pending_texts = nullptr;
+        queue_record_values(record, queued);
+      });
+  if (plain) return;
   ReadStatement read = begin_read(STEP_READ_DATA_RECORD);
   take_pending_values(record);
   read_item(read, record.text);

@@ -19,12 +19,11 @@ struct DataRecord {
   double tp = 0.0;
   double watlev = 0.0;
 
-  // A record read whole as text leaves its values here, unconverted, until
-  // a record read value by value needs them (texts_pending). The texts lie
-  // in the data unit's buffer, which nothing reads meanwhile.
-  IntegerText time_text[6]{};
-  RealText hs_text{}, unused_text{}, tp_text{}, watlev_text{};
-  bool texts_pending = false;
+  // A record queued as the texts of its numbers leaves its values there,
+  // unconverted, until a record read value by value needs them: the queued
+  // record stays as it is until several more are queued (record_pipeline.h).
+  // The real read and not used is not kept.
+  const RecordTexts* pending_texts = nullptr;
 };
 
 // Converts the data block that the data unit (11) is positioned at: reads its count and

@@ -186,6 +186,53 @@ TEST(Conversion, ValuesAStationDoesNotSupplyKeepThoseOfThePreviousRecord) {
                   "  2000    12    31    23    54     0  1234567.2500\r\n"});
 }
 
+// Records read value by value among records taken whole, in a short
+// station (written on the reading thread) and in a long one (written by the
+// second thread, in batches): a record cut short by a slash keeps every
+// later value of the record before it, whichever way that one was read and
+// wherever it sits in a batch; one with an exponent is read whole too.
+TEST(Conversion, ARecordCutShortKeepsTheValuesOfTheRecordTakenWholeBeforeIt) {
+  for (const int count : {60, 3000}) {
+    SCOPED_TRACE(std::to_string(count) + " records");
+    // Record k: the minute, hs and water level follow k; every 7th has an
+    // exponent; some are cut after their year (two in a row, and the first
+    // of the second and third batches).
+    const auto cut = [count](int k) {
+      return k == 2 || k == 3 || k == 1025 || k == 1026 || k == 2049 || k == count;
+    };
+    std::string data = std::to_string(count) + "\nheading\n";
+    std::string hs, tp, watlev;
+    int kept_minute = 0;
+    double kept_hs = 0, kept_watlev = 0;
+    char line[64];
+    for (int k = 1; k <= count; ++k) {
+      const int year = cut(k) ? 2001 : 2000;
+      if (cut(k)) {
+        data += "'t' 2001/\n";
+      } else {
+        // hs is k % 1000 and a half, the water level below zero.
+        kept_minute = k % 60;
+        kept_hs = k % 1000 + 0.5;
+        kept_watlev = -(k % 500) - 1.75;
+        data += "'t' 2000 1 2 3 " + std::to_string(kept_minute) + " 0 " +
+                std::to_string(k % 1000) + (k % 7 == 0 ? ".5e0" : ".5") + " 9 4.25 -" +
+                std::to_string(k % 500 + 1) + ".75\n";
+      }
+      std::snprintf(line, sizeof line, "%6d%6d%6d%6d%6d%6d", year, 1, 2, 3, kept_minute, 0);
+      const std::string prefix = line;
+      std::snprintf(line, sizeof line, "%14.4f\r\n", kept_hs);
+      hs += prefix + line;
+      tp += prefix + "        4.2500\r\n";
+      std::snprintf(line, sizeof line, "%14.4f\r\n", kept_watlev);
+      watlev += prefix + line;
+    }
+    const std::string p = " P   0.0000000000000000        0.0000000000000000     \r\n";
+    expect_run({{{"list", "1\nh\nP 0 0 p\n"}, {"p", data}}, "list\n"},
+               {PROMPT + " Processing station ID:            1 P\r\n", "", 0,
+                HS_HEADER + p + hs, TP_HEADER + p + tp, WATLEV_HEADER + p + watlev});
+  }
+}
+
 // Record k of the kept-count runs: hour, hs, tp and water level are all k.
 std::string kept_record(int k) {
   return "r 2000 1 1 " + std::to_string(k) + " 0 0 " + std::to_string(k) + " 0 " +
