@@ -45,7 +45,7 @@ using PlainSlot =
 
 // What a line's values are read within.
 struct LineScan {
-  std::size_t text_limit;         // longer text would first grow the value buffer
+  std::size_t text_limit;  // longer text would first grow the value buffer
 };
 
 // Sixteen bytes may be loaded from any byte of a line up to its LF: the
@@ -123,8 +123,7 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan& s
   return in.separator_at();
 }
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
-                                                              const LineScan&,
-                                                              IntegerText& value) {
+                                                              const LineScan&, IntegerText& value) {
   if (const unsigned char* end = plain_integer_end(p)) {
     value = IntegerText(p, static_cast<uint32_t>(end - p));
     return end;
@@ -132,8 +131,7 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan& s
   return integer_text_by_syntax(p, value);
 }
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
-                                                              const LineScan&,
-                                                              RealText& value) {
+                                                              const LineScan&, RealText& value) {
   if (const unsigned char* end = plain_real_end(p)) {
     value = RealText(p, static_cast<uint32_t>(end - p));
     return end;
@@ -156,9 +154,8 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 #if defined(__SSE2__)
   for (;;) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto blanks = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
+    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
     if (blanks != 0xffff) return p + __builtin_ctz(~blanks);
     p += 16;
   }
@@ -175,10 +172,10 @@ enum GapClass : unsigned char { GAP_VALUE, GAP_BLANK, GAP_DELIMITER, GAP_END };
 inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
   std::array<GapClass, 256> table{};
   for (int c = 0; c < 256; ++c) {
-    table[static_cast<std::size_t>(c)] = is_blank(c)               ? GAP_BLANK
-                                         : c == ',' || c == ';'    ? GAP_DELIMITER
-                                         : is_separator(c)         ? GAP_END
-                                                                   : GAP_VALUE;
+    table[static_cast<std::size_t>(c)] = is_blank(c)            ? GAP_BLANK
+                                         : c == ',' || c == ';' ? GAP_DELIMITER
+                                         : is_separator(c)      ? GAP_END
+                                                                : GAP_VALUE;
   }
   return table;
 }();
@@ -227,8 +224,8 @@ inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
 // memory is left to them, as is one whose LF is not in the buffer yet.
 namespace detail {
 
-// The line from the stream's first unread byte into `targets`, when it has the form above: returns its LF, or null, having
-// set no target.
+// The line from the stream's first unread byte into `targets`, when it has the form above: returns
+// its LF, or null, having set no target.
 template <typename... Targets, typename Take>
 const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take&& take) {
   const BufferView bytes = unread_bytes(stream);

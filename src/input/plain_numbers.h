@@ -55,12 +55,8 @@ namespace tolvane::detail {
 
 #else
 
-inline const unsigned char* plain_integer_end(const unsigned char*) {
-  return nullptr;
-}
-inline const unsigned char* plain_real_end(const unsigned char*) {
-  return nullptr;
-}
+inline const unsigned char* plain_integer_end(const unsigned char*) { return nullptr; }
+inline const unsigned char* plain_real_end(const unsigned char*) { return nullptr; }
 
 #endif
 

@@ -18,30 +18,6 @@ struct EndedText {
 
 }  // namespace
 
-bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
-                 const RealText& tp, const RealText& watlev) {
-  // The reader leaves 16 bytes from each text readable.
-  for (const IntegerText& t : time) {
-    if (t.length > sizeof queued.texts.time[0]) return false;
-  }
-  // A real with an exponent, or infinity or NaN, is no text a field shows.
-  const RealText* values[3] = {&hs, &tp, &watlev};
-  for (const RealText* t : values) {
-    if (t->length > sizeof queued.texts.values[0] || !t->digits_only) return false;
-  }
-  queued.from_text = true;
-  RecordTexts& texts = queued.texts;
-  for (int i = 0; i < 6; ++i) {
-    std::memcpy(texts.time[i], time[i].text, sizeof texts.time[i]);
-    texts.time_length[i] = static_cast<uint8_t>(time[i].length);
-  }
-  for (int k = 0; k < 3; ++k) {
-    std::memcpy(texts.values[k], values[k]->text, sizeof texts.values[k]);
-    texts.value_length[k] = static_cast<uint8_t>(values[k]->length);
-  }
-  return true;
-}
-
 void record_values(const RecordTexts& texts, int32_t (&time)[6], double& hs, double& tp,
                    double& watlev) {
   for (int i = 0; i < 6; ++i) {

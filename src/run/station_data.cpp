@@ -24,27 +24,27 @@ void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
 void read_data_record(DataRecord& record, QueuedRecord& queued, Connection& data_unit) {
   // The text and the real between hs and tp are never used: the common form
   // stores neither.
-  const bool plain = read_plain_statement<UnusedText, IntegerText, IntegerText, IntegerText,
-                                          IntegerText, IntegerText, IntegerText, RealText, RealText,
-                                          RealText, RealText>(
-      data_unit, [&](const auto&, const IntegerText& year, const IntegerText& month,
-                     const IntegerText& day, const IntegerText& hour, const IntegerText& minute,
-                     const IntegerText& second, const RealText& hs, const RealText&,
-                     const RealText& tp, const RealText& watlev) {
-        const IntegerText time[6] = {year, month, day, hour, minute, second};
-        if (queue_texts(queued, time, hs, tp, watlev)) {
-          record.pending_texts = &queued.texts;
-          return;
-        }
-        // A text too long to queue, or a real with an exponent: the values
-        // now, while the texts are in the buffer.
-        for (int i = 0; i < 6; ++i) record.time[i] = integer_value(time[i]);
-        record.hs = real_value(hs);
-        record.tp = real_value(tp);
-        record.watlev = real_value(watlev);
-        record.pending_texts = nullptr;
-        queue_record_values(record, queued);
-      });
+  const bool plain =
+      read_plain_statement<UnusedText, IntegerText, IntegerText, IntegerText, IntegerText,
+                           IntegerText, IntegerText, RealText, RealText, RealText, RealText>(
+          data_unit, [&](const auto&, const IntegerText& year, const IntegerText& month,
+                         const IntegerText& day, const IntegerText& hour, const IntegerText& minute,
+                         const IntegerText& second, const RealText& hs, const RealText&,
+                         const RealText& tp, const RealText& watlev) {
+            const IntegerText time[6] = {year, month, day, hour, minute, second};
+            if (queue_texts(queued, time, hs, tp, watlev)) {
+              record.pending_texts = &queued.texts;
+              return;
+            }
+            // A text too long to queue, or a real with an exponent: the values
+            // now, while the texts are in the buffer.
+            for (int i = 0; i < 6; ++i) record.time[i] = integer_value(time[i]);
+            record.hs = real_value(hs);
+            record.tp = real_value(tp);
+            record.watlev = real_value(watlev);
+            record.pending_texts = nullptr;
+            queue_record_values(record, queued);
+          });
   if (plain) return;
   ReadStatement read = begin_read(STEP_READ_DATA_RECORD);
   take_pending_values(record);

@@ -214,9 +214,8 @@ TEST(Conversion, ARecordCutShortKeepsTheValuesOfTheRecordTakenWholeBeforeIt) {
         kept_minute = k % 60;
         kept_hs = k % 1000 + 0.5;
         kept_watlev = -(k % 500) - 1.75;
-        data += "'t' 2000 1 2 3 " + std::to_string(kept_minute) + " 0 " +
-                std::to_string(k % 1000) + (k % 7 == 0 ? ".5e0" : ".5") + " 9 4.25 -" +
-                std::to_string(k % 500 + 1) + ".75\n";
+        data += "'t' 2000 1 2 3 " + std::to_string(kept_minute) + " 0 " + std::to_string(k % 1000) +
+                (k % 7 == 0 ? ".5e0" : ".5") + " 9 4.25 -" + std::to_string(k % 500 + 1) + ".75\n";
       }
       std::snprintf(line, sizeof line, "%6d%6d%6d%6d%6d%6d", year, 1, 2, 3, kept_minute, 0);
       const std::string prefix = line;
@@ -228,8 +227,8 @@ TEST(Conversion, ARecordCutShortKeepsTheValuesOfTheRecordTakenWholeBeforeIt) {
     }
     const std::string p = " P   0.0000000000000000        0.0000000000000000     \r\n";
     expect_run({{{"list", "1\nh\nP 0 0 p\n"}, {"p", data}}, "list\n"},
-               {PROMPT + " Processing station ID:            1 P\r\n", "", 0,
-                HS_HEADER + p + hs, TP_HEADER + p + tp, WATLEV_HEADER + p + watlev});
+               {PROMPT + " Processing station ID:            1 P\r\n", "", 0, HS_HEADER + p + hs,
+                TP_HEADER + p + tp, WATLEV_HEADER + p + watlev});
   }
 }
 

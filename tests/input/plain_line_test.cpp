@@ -339,7 +339,8 @@ TEST_F(PlainLineRead, QuotedFormsAndLineEndsAtTheEdgesOfTheCommonOnes) {
 TEST_F(PlainLineRead, RunsOfEveryLengthAroundABlock) {
   const std::vector<std::string> values = {
       "2011-01-01T00:06", "2011", "1", "1", "0", "6", "0", "0.6138", "6.0153", "8.56", "-0.142"};
-  const auto line_with = [&values](std::size_t k, const std::string& value, const std::string& gap) {
+  const auto line_with = [&values](std::size_t k, const std::string& value,
+                                   const std::string& gap) {
     std::string line;
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (i > 0) line += i == k || i == k + 1 ? gap : " ";
@@ -369,8 +370,8 @@ TEST_F(PlainLineRead, RunsOfEveryLengthAroundABlock) {
         {"4", blanks + ",,"},
     };
     for (const auto& [value, gap] : cases) {
-      for (std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{6}, std::size_t{7},
-                            std::size_t{10}}) {
+      for (std::size_t k :
+           {std::size_t{0}, std::size_t{1}, std::size_t{6}, std::size_t{7}, std::size_t{10}}) {
         const std::string line = line_with(k, value, gap);
         SCOPED_TRACE(line);
         expect_same_outcome("heading\n" + line + "\n7\n8\n9\n");
