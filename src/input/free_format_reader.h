@@ -13,10 +13,11 @@
 // That is the whole surface: TextField (TEXT_LENGTH characters, blank padded)
 // and blank_text, ReadStatement, begin_read, the three read_item, end_read,
 // and read_plain_line, which takes a whole line of values in their common
-// form at once where the targets one by one would read the same; for it
-// alone, a number may be taken as its text (IntegerText, RealText, with
-// integer_value and real_value), for a caller that uses the digits as they
-// stand.
+// form at once where the targets one by one would read the same, with
+// read_plain_statement, the same as a whole statement, begun and ended, on
+// a connected unit; for them alone, a number may be taken as its text
+// (IntegerText, RealText, with integer_value and real_value), for a caller
+// that uses the digits as they stand.
 // ReadStatement's members and everything in namespace detail belong to the
 // reader; the typed targets are inline, with their common case, because a
 // data record reads eleven of them and a call apiece costs a tenth of the
