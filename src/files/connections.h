@@ -60,8 +60,8 @@ struct UnixStream {
   ByteBuffer buffer;         // capacity is the stream buffer size
   std::size_t read_pos = 0;
   std::size_t read_end = 0;
-  // One past the last LF among the bytes of the last fill (0: none), once a
-  // reader has looked for it; a fill forgets it.
+  // One past the last LF of the last fill that a line reader may scan up to
+  // (0: none), once it has looked for it; a fill forgets it.
   std::size_t last_line_end = 0;
   bool last_line_end_known = false;
   std::size_t pending = 0;  // bytes of `buffer` not yet written

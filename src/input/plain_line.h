@@ -224,8 +224,10 @@ inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
 // memory is left to them, as is one whose LF is not in the buffer yet.
 namespace detail {
 
-// The line from the stream's first unread byte into `targets`, when it has the form above: returns
-// its LF, or null, having set no target.
+// The line from the stream's first unread byte, when it has the form above:
+// hands `take` its values, one slot per target (the target's own type for a
+// number, a PlainText for a text), and returns its LF; otherwise returns
+// null, having handed nothing.
 template <typename... Targets, typename Take>
 const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take&& take) {
   const BufferView bytes = unread_bytes(stream);
