@@ -21,6 +21,7 @@
 #include "line_source.h"
 #include "number_texts.h"
 #include "plain_numbers.h"
+#include "plain_texts.h"
 #include "value_readers.h"
 
 namespace tolvane {
@@ -90,15 +91,30 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
   value = real_of(r, digits);
   return in.separator_at();
 }
-inline const unsigned char* line_value(const unsigned char* p, const LineScan& scan,
-                                       PlainText& value) {
+// A text of the plainest forms is measured inline, any other by the value
+// syntax out of line.
+[[gnu::noinline]] inline const unsigned char* text_by_syntax(const unsigned char* p,
+                                                             PlainText& value) {
   LineSource<false> in{p};
   in.blocks = true;
   TextScan t;
   if (scan_text(in, t) != SCAN_VALUE) return nullptr;
   value = {in.text_begin_at, static_cast<std::size_t>(in.text_end_at - in.text_begin_at)};
-  if (value.length > scan.text_limit) return nullptr;
   return in.separator_at();
+}
+[[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
+                                                              const LineScan& scan,
+                                                              PlainText& value) {
+  const unsigned char* begin;
+  const unsigned char* end;
+  const unsigned char* separator = plain_text_end(p, begin, end);
+  if (separator != nullptr) {
+    value = {begin, static_cast<std::size_t>(end - begin)};
+  } else {
+    separator = text_by_syntax(p, value);
+    if (separator == nullptr) return nullptr;
+  }
+  return value.length > scan.text_limit ? nullptr : separator;
 }
 // A number's text where the number target would read a value; the line
 // has the room its texts are promised. The plainest numbers are measured

@@ -316,6 +316,17 @@ TEST_F(PlainLineRead, QuotedFormsAndLineEndsAtTheEdgesOfTheCommonOnes) {
       "'unclosed" + values,
       "''" + values,
       "'a'\n",
+      // Unquoted texts: an asterisk makes leading digits a repeat count, a
+      // control byte other than a tab is one of the text's characters.
+      "ab*c" + values,
+      "20*x" + values,
+      "2011-01-01T00:06*" + values,
+      "a\x01b" + values,
+      "a\x1f" + values,
+      "\x80\xff" + values,
+      "a'b" + values,
+      "a\"" + values,
+      "2011-01-01T00:06:00.000+00:00" + values,
       // What follows the last value: a lone CR may end the record early.
       "'a' 1 2 3 4 5 6 1 2 3 4\r\n",
       "'a' 1 2 3 4 5 6 1 2 3 4 \r\rX\n",
