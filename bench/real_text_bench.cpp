@@ -2,8 +2,8 @@
 // (14 columns, 4 decimals) and in the general form of the station lines,
 // whole data lines written to a file unit through write_data_line, and the
 // three lines of a record as the writing thread of a long station makes them
-// from the record's texts and puts them into the stream buffers
-// (record_lines, put_record_line).
+// from the record's queued time texts and real fields and puts them into the
+// stream buffers (record_time_fields, put_record_line).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -193,7 +193,6 @@ void BM_WriteRecordLines(benchmark::State& state) {
   };
   create_all();
   tolvane::TimeFields fields;
-  tolvane::RecordLinesText room;
   int64_t lines = 0;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -204,10 +203,10 @@ void BM_WriteRecordLines(benchmark::State& state) {
       lines = 0;
       state.ResumeTiming();
     }
-    const tolvane::RecordLinesText& r =
-        tolvane::record_lines(fields, queued[i & (VALUES - 1)], room);
+    const tolvane::QueuedRecord& record = queued[i & (VALUES - 1)];
+    const char* time_fields = tolvane::record_time_fields(fields, record);
     for (int k = 0; k < 3; ++k) {
-      if (tolvane::put_record_line(*outputs[k], r, k) != 0) {
+      if (tolvane::put_record_line(*outputs[k], time_fields, record.lines.field(k)) != 0) {
         state.SkipWithError("a write was refused");
       }
     }

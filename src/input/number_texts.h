@@ -28,10 +28,21 @@ struct RealText {
   const unsigned char* text;
   uint32_t length;   // sign, point and exponent included
   bool digits_only;  // an optional sign, digits and at most one point
+  uint32_t point;    // where digits_only: the place of the point, `length` without one
 
   RealText() {}
   RealText(const unsigned char* t, uint32_t n, bool d = true)
-      : text(t), length(n), digits_only(d) {}
+      : text(t), length(n), digits_only(d), point(n) {
+    for (uint32_t i = 0; i < n; ++i) {
+      if (t[i] == '.') {
+        point = i;
+        break;
+      }
+    }
+  }
+  // For a reader that has found the point already.
+  RealText(const unsigned char* t, uint32_t n, uint32_t point_at)
+      : text(t), length(n), digits_only(true), point(point_at) {}
 };
 
 // The values the texts read as: what an int32_t or a double target takes

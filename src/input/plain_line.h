@@ -147,8 +147,9 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
 }
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
                                                               const LineScan&, RealText& value) {
-  if (const unsigned char* end = plain_real_end(p)) {
-    value = RealText(p, static_cast<uint32_t>(end - p));
+  uint32_t point;
+  if (const unsigned char* end = plain_real_end(p, point)) {
+    value = RealText(p, static_cast<uint32_t>(end - p), point);
     return end;
   }
   return real_text_by_syntax(p, value);

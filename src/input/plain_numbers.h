@@ -39,11 +39,14 @@ namespace tolvane::detail {
 
 // An optional sign, digits with at most one point (a point alone too: a
 // real of no digits is zero), then a separator, within sixteen bytes after
-// the sign: at most 15 significant digits.
-[[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p) {
+// the sign: at most 15 significant digits. `point` takes the place of the
+// point from `p`, or of the separator where there is none.
+[[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p,
+                                                                 uint32_t& point) {
   const unsigned char* mantissa = p + (is_sign(*p) ? 1 : 0);
   unsigned others = non_digit_bits(mantissa);
   auto end = static_cast<unsigned>(__builtin_ctz(others));
+  point = static_cast<uint32_t>(mantissa - p) + end;
   if (end < 16 && mantissa[end] == '.') {
     others &= others - 1;
     end = static_cast<unsigned>(__builtin_ctz(others));
@@ -56,7 +59,7 @@ namespace tolvane::detail {
 #else
 
 inline const unsigned char* plain_integer_end(const unsigned char*) { return nullptr; }
-inline const unsigned char* plain_real_end(const unsigned char*) { return nullptr; }
+inline const unsigned char* plain_real_end(const unsigned char*, uint32_t&) { return nullptr; }
 
 #endif
 

@@ -112,16 +112,17 @@ struct RecordLinesText {
   }
 };
 
-// Line `which` (0 to 2) of a record straight into the stream buffer of a
-// connection made for writing a file, for a caller that reports a failure
-// later: returns the platform's error number of a write that was refused, 0
-// otherwise. The file sees the same bytes in the same writes as through
-// write_data_line; the record length is not counted, since a file's is far
-// beyond one line.
-[[nodiscard]] inline int put_record_line(Connection& c, const RecordLinesText& record, int which) {
+// A data line of a record, its time fields and one real field, straight
+// into the stream buffer of a connection made for writing a file, for a
+// caller that reports a failure later: returns the platform's error number
+// of a write that was refused, 0 otherwise. The file sees the same bytes in
+// the same writes as through write_data_line; the record length is not
+// counted, since a file's is far beyond one line.
+[[nodiscard]] inline int put_record_line(Connection& c, const char* time_fields,
+                                         const char* real_field) {
   const auto fill = [&](char* line) {
-    std::memcpy(line, record.prefix(), DATA_LINE_PREFIX_WIDTH);
-    std::memcpy(line + DATA_LINE_PREFIX_WIDTH, record.field(which), DATA_FIELD_WIDTH);
+    std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
+    std::memcpy(line + DATA_LINE_PREFIX_WIDTH, real_field, DATA_FIELD_WIDTH);
     std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
   };
   if (char* room = stream_reserve(c, DATA_LINE_LENGTH)) {

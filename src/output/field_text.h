@@ -99,19 +99,17 @@ inline int32_t point_place(const unsigned char* text, uint32_t length) {
 // The 14-column field with 4 decimals, for an optional minus, one to eight
 // digits before the point without a leading zero (a lone zero), and at most
 // four after it: the value is that text, so its field is the text with the
-// point in place and zeros after the last decimal. Writes
-// DATA_FIELD_TEXT_ROOM bytes at `out`.
-inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t length) {
+// point in place and zeros after the last decimal. `point` is the place of
+// the text's point, `length` where it has none. Writes DATA_FIELD_TEXT_ROOM
+// bytes at `out`.
+inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t length,
+                                uint32_t point) {
   constexpr uint32_t POINT_COLUMN = DATA_FIELD_WIDTH - 5;  // 9
-  // Longer than the field: no text of that form.
-  if (length > DATA_FIELD_WIDTH) return false;
-  const int32_t point = detail::point_place(text, length);
   const bool negative = text[0] == '-';
-  const uint32_t before_point =
-      (point >= 0 ? static_cast<uint32_t>(point) : length) - (negative ? 1 : 0);
-  const uint32_t decimals = point >= 0 ? length - static_cast<uint32_t>(point) - 1 : 0;
-  if (text[0] == '+' || before_point - 1 >= 8 || decimals > 4 ||
-      (text[negative] == '0' && before_point > 1)) {
+  const uint32_t before_point = point - (negative ? 1 : 0);
+  // Longer than the field (or no more than the point): no text of that form.
+  if (length - point - 1 >= 5 && point != length) return false;
+  if (text[0] == '+' || before_point - 1 >= 8 || (text[negative] == '0' && before_point > 1)) {
     return false;
   }
   // Blanks, then the text with its point in the point's column (where a
@@ -120,8 +118,15 @@ inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t l
   const uint32_t first = POINT_COLUMN - before_point - (negative ? 1 : 0);
   std::memset(out, ' ', 16);
   std::memcpy(out + first, text, 16);
-  std::memcpy(out + first + length, point >= 0 ? "00000000" : ".0000000", 8);
+  std::memcpy(out + first + length, point != length ? "00000000" : ".0000000", 8);
   return true;
+}
+// The same where the point's place is not known yet.
+inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t length) {
+  if (length > DATA_FIELD_WIDTH) return false;
+  const int32_t point = detail::point_place(text, length);
+  return put_data_field_text(out, text, length,
+                             point >= 0 ? static_cast<uint32_t>(point) : length);
 }
 
 // The same fields from a value, for a text the above decline.

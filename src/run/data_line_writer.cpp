@@ -16,19 +16,20 @@ LineFailure write_data_lines(DataLineWriter& writer, const QueuedRecord* records
   Connection& hs = *writer.outputs[0];
   Connection& tp = *writer.outputs[1];
   Connection& watlev = *writer.outputs[2];
-  RecordLinesText room;
   for (std::size_t i = 0; i < count; ++i) {
     // The records were written by the other thread's processor: asking for
     // them early hides the transfer between the two caches.
     __builtin_prefetch(records + i + 4);
-    const RecordLinesText& r = record_lines(writer.time_fields, records[i], room);
-    if (const int error = put_record_line(hs, r, 0); error != 0) {
+    const QueuedRecord& record = records[i];
+    const char* time_fields = record_time_fields(writer.time_fields, record);
+    if (const int error = put_record_line(hs, time_fields, record.lines.field(0)); error != 0) {
       return {LINE_STEPS[0], error};
     }
-    if (const int error = put_record_line(tp, r, 1); error != 0) {
+    if (const int error = put_record_line(tp, time_fields, record.lines.field(1)); error != 0) {
       return {LINE_STEPS[1], error};
     }
-    if (const int error = put_record_line(watlev, r, 2); error != 0) {
+    if (const int error = put_record_line(watlev, time_fields, record.lines.field(2));
+        error != 0) {
       return {LINE_STEPS[2], error};
     }
   }

@@ -31,6 +31,10 @@ void record_values(const RecordTexts& texts, int32_t (&time)[6], double& hs, dou
   }
 }
 
+void put_data_field_of_text(char* out, const RealText& text) {
+  put_data_field(out, real_value(text));
+}
+
 void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, double tp,
                   double watlev) {
   queued.from_text = false;
@@ -41,13 +45,11 @@ void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, dou
   put_data_field(lines.field(2), watlev);
 }
 
-const RecordLinesText& record_lines(TimeFields& fields, const QueuedRecord& queued,
-                                    RecordLinesText& room) {
+const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued) {
   if (!queued.from_text) {
-    // Later texts are compared with these fields, not made from any text.
-    std::memcpy(fields.text, queued.lines.prefix(), DATA_LINE_PREFIX_WIDTH);
+    // The next record's fields are all made again: no text gives 0.
     for (uint64_t& made_from : fields.made_from) made_from = 0;
-    return queued.lines;
+    return queued.lines.prefix();
   }
   const RecordTexts& texts = queued.texts;
 #pragma GCC unroll 6
@@ -62,18 +64,7 @@ const RecordLinesText& record_lines(TimeFields& fields, const QueuedRecord& queu
       put_integer_field(field, integer_value(IntegerText(ended.text, length)));
     }
   }
-  std::memcpy(room.prefix(), fields.text, DATA_LINE_PREFIX_WIDTH);
-  // Left to right: a field from text may spill onto the next, and the last
-  // into the spill after the fields.
-#pragma GCC unroll 3
-  for (int k = 0; k < 3; ++k) {
-    const uint8_t length = texts.value_length[k];
-    if (!put_data_field_text(room.field(k), texts.values[k], length)) {
-      const EndedText<16> ended(texts.values[k], length);
-      put_data_field(room.field(k), real_value(RealText(ended.text, length)));
-    }
-  }
-  return room;
+  return fields.text;
 }
 
 }  // namespace tolvane

@@ -4,6 +4,7 @@
 // left to the targets.
 #include <algorithm>
 #include <random>
+#include <string>
 
 #include "input/reader_harness.h"
 
@@ -90,7 +91,15 @@ bool read_plain_record(tolvane::ReadStatement& st, Record& r, NumberTargets targ
     return false;
   }
   for (int i = 0; i < 6; ++i) r.time[i] = tolvane::integer_value(t[i]);
-  for (int k = 0; k < 4; ++k) r.reals[k] = tolvane::real_value(x[k]);
+  for (int k = 0; k < 4; ++k) {
+    r.reals[k] = tolvane::real_value(x[k]);
+    // A real's fields are made from the place of its point found by the
+    // reader: that of its '.', or its length.
+    if (x[k].digits_only) {
+      const std::string text(reinterpret_cast<const char*>(x[k].text), x[k].length);
+      EXPECT_EQ(x[k].point, std::min(text.find('.'), text.size())) << text;
+    }
+  }
   return true;
 }
 

@@ -20,11 +20,14 @@ struct RecordAsRead {
   std::vector<std::string> values;  // hs, tp, watlev
 };
 
-std::string lines_text(const RecordLinesText& lines) {
+// The record's three lines as the writer puts them, its time fields kept in
+// `fields` from the records before.
+std::string lines_text(TimeFields& fields, const QueuedRecord& queued) {
+  const char* time_fields = record_time_fields(fields, queued);
   std::string all;
   for (int which = 0; which < 3; ++which) {
-    all += std::string(lines.prefix(), DATA_LINE_PREFIX_WIDTH) +
-           std::string(lines.field(which), DATA_FIELD_WIDTH) + "|";
+    all += std::string(time_fields, DATA_LINE_PREFIX_WIDTH) +
+           std::string(queued.lines.field(which), DATA_FIELD_WIDTH) + "|";
   }
   return all;
 }
@@ -40,8 +43,7 @@ std::string lines_from_values(const RecordAsRead& r) {
                std::strtod(r.values[1].c_str(), nullptr),
                std::strtod(r.values[2].c_str(), nullptr));
   TimeFields fresh;
-  RecordLinesText room;
-  return lines_text(record_lines(fresh, queued, room));
+  return lines_text(fresh, queued);
 }
 
 // The texts where the reader would leave them: each followed by a blank and
@@ -93,8 +95,7 @@ TEST(RecordLines, FromTextsAsFromValuesRecordAfterRecord) {
       queue_values(queued, time, real_value(in.values[0]), real_value(in.values[1]),
                    real_value(in.values[2]));
     }
-    RecordLinesText room;
-    EXPECT_EQ(lines_text(record_lines(kept, queued, room)), lines_from_values(record));
+    EXPECT_EQ(lines_text(kept, queued), lines_from_values(record));
   }
 }
 
