@@ -54,6 +54,7 @@ void RecordPipeline::stop_writer() {
   platform_join_thread(thread_);
   platform_free(ring_);
   ring_ = nullptr;
+  fill_next(&single_, 1);
   one_thread_only_ = true;
 }
 
@@ -61,6 +62,7 @@ void RecordPipeline::stop_writer() {
 // reports a refused write.
 void RecordPipeline::settle() {
   RecordBatch& filling = ring_[handed_ % BATCHES_IN_FLIGHT];
+  filling.count = static_cast<std::size_t>(next_ - filling.records);
   if (filling.count > 0) {
     {
       Guard guard(lock_);
@@ -70,7 +72,25 @@ void RecordPipeline::settle() {
   }
   wait_until_written();
   if (failure_.error != 0) report_line_failure(failure_);
-  ring_[handed_ % BATCHES_IN_FLIGHT].count = 0;
+  fill_next(ring_[handed_ % BATCHES_IN_FLIGHT].records, BATCH_RECORDS);
+}
+
+void RecordPipeline::fill_next(QueuedRecord* room, std::size_t records) {
+  next_ = room;
+  room_end_ = room + records;
+}
+
+// The room at next_ is full: the single record is written, a full batch
+// handed over.
+void RecordPipeline::room_filled() {
+  if (ring_ == nullptr) {
+    const LineFailure failure = write_data_lines(writer_, &single_, 1);
+    if (failure.error != 0) report_line_failure(failure);
+    fill_next(&single_, 1);
+    return;
+  }
+  ring_[handed_ % BATCHES_IN_FLIGHT].count = BATCH_RECORDS;
+  hand_over_batch();
 }
 
 // Before any failure of the run's thread is reported: the records read before
@@ -92,7 +112,7 @@ void RecordPipeline::hand_over_batch() {
     guard.unlock();
     report_line_failure(failure_);
   }
-  ring_[handed_ % BATCHES_IN_FLIGHT].count = 0;
+  fill_next(ring_[handed_ % BATCHES_IN_FLIGHT].records, BATCH_RECORDS);
 }
 
 void RecordPipeline::report_line_failure(const LineFailure& failure) {
@@ -111,13 +131,13 @@ void pipeline_begin_station(RecordPipeline& p, int32_t record_count) {
     return;
   }
   p.ring_ = static_cast<RecordBatch*>(ring);
-  p.ring_[0].count = 0;
   if (platform_start_thread(p.thread_, RecordPipeline::write_batches, &p) != 0) {
     platform_free(p.ring_);
     p.ring_ = nullptr;
     p.one_thread_only_ = true;
     return;
   }
+  p.fill_next(p.ring_[0].records, BATCH_RECORDS);
   set_failure_prelude(RecordPipeline::settle_before_failure, &p);
 }
 

@@ -60,6 +60,8 @@ class RecordPipeline {
  private:
   static void* write_batches(void* pipeline);
   static void settle_before_failure(void* pipeline);
+  void room_filled();
+  void fill_next(QueuedRecord* room, std::size_t records);
   void hand_over_batch();
   void wait_until_written();
   void settle();
@@ -70,6 +72,11 @@ class RecordPipeline {
   DataLineWriter writer_;
   // Where a record is queued when there is no writing thread.
   QueuedRecord single_{};
+  // Where the next record is queued, and the end of the room there: the
+  // single record, or the batch being filled, whose count is settled when
+  // it is handed over.
+  QueuedRecord* next_ = &single_;
+  QueuedRecord* room_end_ = &single_ + 1;
 
   // Set once the writing thread runs: the batches it shares with the run.
   RecordBatch* ring_ = nullptr;
@@ -90,20 +97,10 @@ void pipeline_begin_station(RecordPipeline& pipeline, int32_t record_count);
 void pipeline_end_station(RecordPipeline& pipeline);
 void pipeline_finish(RecordPipeline& pipeline);
 
-inline QueuedRecord& pipeline_next(RecordPipeline& pipeline) {
-  if (pipeline.ring_ == nullptr) return pipeline.single_;
-  RecordBatch& batch = pipeline.ring_[pipeline.handed_ % BATCHES_IN_FLIGHT];
-  return batch.records[batch.count];
-}
+inline QueuedRecord& pipeline_next(RecordPipeline& pipeline) { return *pipeline.next_; }
 
 inline void pipeline_add(RecordPipeline& pipeline) {
-  if (pipeline.ring_ == nullptr) {
-    const LineFailure failure = write_data_lines(pipeline.writer_, &pipeline.single_, 1);
-    if (failure.error != 0) pipeline.report_line_failure(failure);
-    return;
-  }
-  RecordBatch& batch = pipeline.ring_[pipeline.handed_ % BATCHES_IN_FLIGHT];
-  if (++batch.count == BATCH_RECORDS) pipeline.hand_over_batch();
+  if (++pipeline.next_ == pipeline.room_end_) pipeline.room_filled();
 }
 
 }  // namespace tolvane
