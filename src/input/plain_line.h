@@ -181,20 +181,6 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 #endif
 }
 
-// What a byte may be in a gap between two values: the first byte of the
-// next value, a blank or tab, a comma or semicolon, or another separator,
-// which no value on the same line follows.
-enum GapClass : unsigned char { GAP_VALUE, GAP_BLANK, GAP_DELIMITER, GAP_END };
-inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
-  std::array<GapClass, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    table[static_cast<std::size_t>(c)] = is_blank(c)            ? GAP_BLANK
-                                         : c == ',' || c == ';' ? GAP_DELIMITER
-                                         : is_separator(c)      ? GAP_END
-                                                                : GAP_VALUE;
-  }
-  return table;
-}();
 
 // From the separator after a value to the first character of the next one
 // on the same line, as eat_separator passes over it: blanks and tabs, with
@@ -203,15 +189,15 @@ inline constexpr std::array<GapClass, 256> GAP_CLASS = [] {
 [[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator) {
   // Most gaps are one or two bytes: they are told by the classes of the
   // bytes, as the longer ones below would read them.
-  const GapClass first = GAP_CLASS[separator[0]];
-  const GapClass second = GAP_CLASS[separator[1]];
-  if (second == GAP_VALUE) return first != GAP_END ? separator + 1 : nullptr;
-  if (first == GAP_BLANK || (first == GAP_DELIMITER && second == GAP_BLANK)) {
-    const GapClass third = GAP_CLASS[separator[2]];
+  const CharClass first = CHAR_CLASS[separator[0]];
+  const CharClass second = CHAR_CLASS[separator[1]];
+  if (second == CC_VALUE) return first != CC_END ? separator + 1 : nullptr;
+  if (first == CC_BLANK || (first == CC_DELIMITER && second == CC_BLANK)) {
+    const CharClass third = CHAR_CLASS[separator[2]];
     // Two blanks, or a blank and a comma either way round.
-    if (third == GAP_VALUE && second != GAP_END) return separator + 2;
+    if (third == CC_VALUE && second != CC_END) return separator + 2;
     // A comma with a blank on each side.
-    if (second == GAP_DELIMITER && third == GAP_BLANK && GAP_CLASS[separator[3]] == GAP_VALUE) {
+    if (second == CC_DELIMITER && third == CC_BLANK && CHAR_CLASS[separator[3]] == CC_VALUE) {
       return separator + 3;
     }
   }

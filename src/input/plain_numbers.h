@@ -6,6 +6,7 @@
 // byte walk. Sixteen bytes may be loaded from the number's second byte on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -15,6 +16,14 @@
 #include "value_syntax.h"
 
 namespace tolvane::detail {
+
+// The length of a sign at a byte: 1 for a sign, 0 otherwise. A load, where
+// the two comparisons cost several instructions on every number.
+inline constexpr std::array<uint8_t, 256> SIGN_LENGTH = [] {
+  std::array<uint8_t, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = is_sign(c) ? 1 : 0;
+  return table;
+}();
 
 #if defined(__SSE2__)
 
@@ -31,7 +40,7 @@ namespace tolvane::detail {
 // An optional sign and one to nine digits, then a separator: within the
 // range of any integer, so nothing else about it needs checking.
 [[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p) {
-  const unsigned char* digits = p + (is_sign(*p) ? 1 : 0);
+  const unsigned char* digits = p + SIGN_LENGTH[*p];
   const auto count = static_cast<unsigned>(__builtin_ctz(non_digit_bits(digits)));
   if (count - 1 >= 9) return nullptr;  // no digit, or ten or more
   return is_separator(digits[count]) ? digits + count : nullptr;
@@ -43,7 +52,7 @@ namespace tolvane::detail {
 // point from `p`, or of the separator where there is none.
 [[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p,
                                                                  uint32_t& point) {
-  const unsigned char* mantissa = p + (is_sign(*p) ? 1 : 0);
+  const unsigned char* mantissa = p + SIGN_LENGTH[*p];
   unsigned others = non_digit_bits(mantissa);
   auto end = static_cast<unsigned>(__builtin_ctz(others));
   point = static_cast<uint32_t>(mantissa - p) + end;

@@ -14,31 +14,35 @@ namespace tolvane::detail {
 
 inline constexpr int NO_CHAR = -1;
 
-// Character classes, indexed by the byte as an unsigned value.
-enum CharClass : unsigned char {
-  CC_OTHER = 0,
-  CC_SEPARATOR = 1,  // blank, tab, LF, CR, comma, slash, semicolon
-  CC_DIGIT = 2,
-};
-
 // The characters that end a value.
 inline constexpr char SEPARATORS[] = {' ', '\t', '\n', '\r', ',', '/', ';'};
 
-inline constexpr std::array<unsigned char, 256> CHAR_CLASS = [] {
-  std::array<unsigned char, 256> table{};
+inline constexpr bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
+inline constexpr bool is_blank(int c) { return c == ' ' || c == '\t'; }
+
+// Character classes, indexed by the byte as an unsigned value: what a byte
+// may be in the gap between two values.
+enum CharClass : unsigned char {
+  CC_VALUE = 0,      // no separator: the first character of the next value
+  CC_BLANK = 1,      // blank, tab
+  CC_DELIMITER = 2,  // comma, semicolon
+  CC_END = 3,        // LF, CR, slash: no value on the same line follows
+};
+
+inline constexpr std::array<CharClass, 256> CHAR_CLASS = [] {
+  std::array<CharClass, 256> table{};
   for (const char c : SEPARATORS) {
-    table[static_cast<unsigned char>(c)] = CC_SEPARATOR;
+    table[static_cast<unsigned char>(c)] = is_blank(c)            ? CC_BLANK
+                                           : c == ',' || c == ';' ? CC_DELIMITER
+                                                                  : CC_END;
   }
-  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = CC_DIGIT;
   return table;
 }();
 
 // Every character handed around is a byte value 0..255, never NO_CHAR.
 inline constexpr bool is_separator(int c) {
-  return CHAR_CLASS[static_cast<unsigned char>(c)] == CC_SEPARATOR;
+  return CHAR_CLASS[static_cast<unsigned char>(c)] != CC_VALUE;
 }
-inline constexpr bool is_digit(int c) { return static_cast<unsigned>(c - '0') < 10u; }
-inline constexpr bool is_blank(int c) { return c == ' ' || c == '\t'; }
 inline constexpr bool is_line_end(int c) { return c == '\n' || c == '\r'; }
 
 // Out-of-line halves of next_char: the byte after a CR decides whether the

@@ -62,7 +62,7 @@ inline uint64_t add_digit(uint64_t v, int c) {
   return v < DIGITS_SATURATED ? v * 10 + static_cast<uint64_t>(c - '0') : v;
 }
 
-inline bool is_sign(int c) { return c == '+' || c == '-'; }
+inline constexpr bool is_sign(int c) { return c == '+' || c == '-'; }
 inline bool is_quote(int c) { return c == '\'' || c == '"'; }
 
 // The rules every value shares. A separator as the value's first character
