@@ -118,19 +118,19 @@ struct RecordLinesText {
 // of a write that was refused, 0 otherwise. The file sees the same bytes in
 // the same writes as through write_data_line; the record length is not
 // counted, since a file's is far beyond one line.
+inline void fill_record_line(char* line, const char* time_fields, const char* real_field) {
+  std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
+  std::memcpy(line + DATA_LINE_PREFIX_WIDTH, real_field, DATA_FIELD_WIDTH);
+  std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
+}
 [[nodiscard]] inline int put_record_line(Connection& c, const char* time_fields,
                                          const char* real_field) {
-  const auto fill = [&](char* line) {
-    std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
-    std::memcpy(line + DATA_LINE_PREFIX_WIDTH, real_field, DATA_FIELD_WIDTH);
-    std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
-  };
   if (char* room = stream_reserve(c, DATA_LINE_LENGTH)) {
-    fill(room);
+    fill_record_line(room, time_fields, real_field);
     return 0;
   }
   char line[DATA_LINE_LENGTH];
-  fill(line);
+  fill_record_line(line, time_fields, real_field);
   return stream_put(c, line, DATA_LINE_LENGTH);
 }
 
