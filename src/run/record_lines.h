@@ -40,11 +40,12 @@ void put_data_field_of_text(char* out, const RealText& text);
 // set nothing a writer reads, where a text is too long to copy or a real's
 // is not of digits alone. Inline: it runs once a record, where the texts
 // were just read.
-inline bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
-                        const RealText& tp, const RealText& watlev) {
+// The time fields' texts are where the reader left them, not copied first.
+inline bool queue_texts(QueuedRecord& queued, const IntegerText* const (&time)[6],
+                        const RealText& hs, const RealText& tp, const RealText& watlev) {
   // The reader leaves 16 bytes from each text readable.
-  for (const IntegerText& t : time) {
-    if (t.length > sizeof queued.texts.time[0]) return false;
+  for (const IntegerText* t : time) {
+    if (t->length > sizeof queued.texts.time[0]) return false;
   }
   // A real with an exponent, or infinity or NaN, is no text a field shows.
   const RealText* values[3] = {&hs, &tp, &watlev};
@@ -54,8 +55,8 @@ inline bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], cons
   queued.from_text = true;
   RecordTexts& texts = queued.texts;
   for (int i = 0; i < 6; ++i) {
-    std::memcpy(texts.time[i], time[i].text, sizeof texts.time[i]);
-    texts.time_length[i] = static_cast<uint8_t>(time[i].length);
+    std::memcpy(texts.time[i], time[i]->text, sizeof texts.time[i]);
+    texts.time_length[i] = static_cast<uint8_t>(time[i]->length);
   }
   // Left to right: a field may spill onto the next, and the last into the
   // spill after the fields.
@@ -69,6 +70,12 @@ inline bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], cons
     }
   }
   return true;
+}
+inline bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
+                        const RealText& tp, const RealText& watlev) {
+  const IntegerText* const times[6] = {&time[0], &time[1], &time[2],
+                                       &time[3], &time[4], &time[5]};
+  return queue_texts(queued, times, hs, tp, watlev);
 }
 
 // The values of queued texts, as the numbers they were read from read.

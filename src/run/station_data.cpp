@@ -31,14 +31,14 @@ void read_data_record(DataRecord& record, QueuedRecord& queued, Connection& data
                          const IntegerText& day, const IntegerText& hour, const IntegerText& minute,
                          const IntegerText& second, const RealText& hs, const RealText&,
                          const RealText& tp, const RealText& watlev) {
-            const IntegerText time[6] = {year, month, day, hour, minute, second};
+            const IntegerText* const time[6] = {&year, &month, &day, &hour, &minute, &second};
             if (queue_texts(queued, time, hs, tp, watlev)) {
               record.pending_texts = &queued.texts;
               return;
             }
             // A text too long to queue, or a real with an exponent: the values
             // now, while the texts are in the buffer.
-            for (int i = 0; i < 6; ++i) record.time[i] = integer_value(time[i]);
+            for (int i = 0; i < 6; ++i) record.time[i] = integer_value(*time[i]);
             record.hs = real_value(hs);
             record.tp = real_value(tp);
             record.watlev = real_value(watlev);
