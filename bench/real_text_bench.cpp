@@ -2,8 +2,8 @@
 // (14 columns, 4 decimals) and in the general form of the station lines,
 // whole data lines written to a file unit through write_data_line, and the
 // three lines of a record as the writing thread of a long station makes them
-// from the record's queued time texts and real fields and puts them into the
-// stream buffers (record_time_fields, put_record_line).
+// from the texts the reading thread queued and puts them into the
+// stream buffers (write_data_lines).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,7 +17,7 @@
 
 #include "files/connections.h"
 #include "output/output.h"
-#include "run/record_lines.h"
+#include "run/data_line_writer.h"
 
 namespace {
 
@@ -143,9 +143,10 @@ struct RecordTextsInBuffer {
 };
 
 // A record's three data lines as a long station's writing thread makes and
-// writes them: made from the texts queued by the reading thread (a time step
-// of 6 minutes, measurements with 2 to 4 decimals), then one line on each of
-// units 21, 22 and 23, connected to regular files under /tmp (emptied every
+// writes them (write_data_lines), RECORDS_PER_CALL records at a time: made
+// from the texts queued by the reading thread (a time step of 6 minutes,
+// measurements with 2 to 4 decimals), then one line on each of units 21, 22
+// and 23, connected to regular files under /tmp (emptied every
 // LINES_PER_FILE lines, outside the timing). Items = records.
 void BM_WriteRecordLines(benchmark::State& state) {
   std::vector<tolvane::QueuedRecord> queued(VALUES);
@@ -192,7 +193,10 @@ void BM_WriteRecordLines(benchmark::State& state) {
     for (const int32_t unit : units) tolvane::close_unit(tolvane::statement(62, unit), unit);
   };
   create_all();
-  tolvane::TimeFields fields;
+  tolvane::DataLineWriter writer;
+  constexpr std::size_t RECORDS_PER_CALL = 64;
+  static_assert(VALUES % RECORDS_PER_CALL == 0 &&
+                LINES_PER_FILE % static_cast<int64_t>(RECORDS_PER_CALL) == 0);
   int64_t lines = 0;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -203,19 +207,16 @@ void BM_WriteRecordLines(benchmark::State& state) {
       lines = 0;
       state.ResumeTiming();
     }
-    const tolvane::QueuedRecord& record = queued[i & (VALUES - 1)];
-    const char* time_fields = tolvane::record_time_fields(fields, record);
-    for (int k = 0; k < 3; ++k) {
-      if (tolvane::put_record_line(*outputs[k], time_fields, record.lines.field(k)) != 0) {
-        state.SkipWithError("a write was refused");
-      }
+    for (int k = 0; k < 3; ++k) writer.outputs[k] = outputs[k];
+    if (tolvane::write_data_lines(writer, &queued[i & (VALUES - 1)], RECORDS_PER_CALL).error != 0) {
+      state.SkipWithError("a write was refused");
     }
-    ++i;
-    ++lines;
+    i += RECORDS_PER_CALL;
+    lines += static_cast<int64_t>(RECORDS_PER_CALL);
   }
   close_all();
   for (const std::string& path : paths) std::remove(path.c_str());
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(RECORDS_PER_CALL));
 }
 BENCHMARK(BM_WriteRecordLines);
 

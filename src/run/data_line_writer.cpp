@@ -52,16 +52,18 @@ LineFailure write_data_lines(DataLineWriter& writer, const QueuedRecord* records
   LineRoom rooms[3];
   for (int k = 0; k < 3; ++k) rooms[k] = take_room(*writer.outputs[k]);
   LineFailure failure{LINE_STEPS[0], 0};
+  RecordLinesText made;  // the real fields made from texts
   for (std::size_t i = 0; i < count && failure.error == 0; ++i) {
     // The records were written by the other thread's processor: asking for
     // them early hides the transfer between the two caches.
     __builtin_prefetch(records + i + 4);
     const QueuedRecord& record = records[i];
     const char* time_fields = record_time_fields(writer.time_fields, record);
+    const char* real_fields = record_real_fields(record, made);
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
-      if (const int error =
-              put_line(rooms[k], *writer.outputs[k], time_fields, record.lines.field(k));
+      if (const int error = put_line(rooms[k], *writer.outputs[k], time_fields,
+                                     real_fields + k * DATA_FIELD_WIDTH);
           error != 0) {
         failure = {LINE_STEPS[k], error};
         break;

@@ -16,6 +16,14 @@ struct EndedText {
   }
 };
 
+// A real field through the value of its text, for a text that is not the
+// field's already. Out of line: most texts are.
+[[gnu::noinline]] void put_real_field_of_text(char* out, const unsigned char (&copied)[16],
+                                              uint8_t length) {
+  const EndedText<16> ended(copied, length);
+  put_data_field(out, real_value(RealText(ended.text, length)));
+}
+
 }  // namespace
 
 void record_values(const RecordTexts& texts, int32_t (&time)[6], double& hs, double& tp,
@@ -31,9 +39,6 @@ void record_values(const RecordTexts& texts, int32_t (&time)[6], double& hs, dou
   }
 }
 
-void put_data_field_of_text(char* out, const RealText& text) {
-  put_data_field(out, real_value(text));
-}
 
 void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, double tp,
                   double watlev) {
@@ -65,6 +70,21 @@ const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued) {
     }
   }
   return fields.text;
+}
+
+const char* record_real_fields(const QueuedRecord& queued, RecordLinesText& room) {
+  if (!queued.from_text) return queued.lines.field(0);
+  const RecordTexts& texts = queued.texts;
+  // Left to right: a field made from text may spill onto the next, and the
+  // last into the spill after the fields.
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) {
+    const uint8_t length = texts.value_length[k];
+    if (!put_data_field_text(room.field(k), texts.values[k], length, texts.value_point[k])) {
+      put_real_field_of_text(room.field(k), texts.values[k], length);
+    }
+  }
+  return room.field(0);
 }
 
 }  // namespace tolvane

@@ -1,8 +1,8 @@
 // A data record's three lines, made from the texts its numbers were read from
-// or from its values. The real fields are made where the record is read,
-// while the texts are at hand; the time fields, which most records repeat,
-// are made by whichever thread writes the lines, from texts copied out of
-// the input buffer, and only where they differ from the last record's.
+// or from its values; the texts travel to whichever thread writes the lines,
+// copied out of the input buffer with the place of each real's point, and
+// the lines are made there: the reading thread, which also measures every
+// value, is the one that bounds a long station's speed.
 #pragma once
 
 #include <cstdint>
@@ -15,31 +15,29 @@ namespace tolvane {
 
 // The texts of a record's numbers that its lines show, copied as read: each
 // time field's first 8 bytes, each real's first 16, of which `length` are
-// its text. The reals' are kept for a later record that keeps their values.
+// its text, with the place of each real's point (its length without one).
 struct RecordTexts {
   unsigned char time[6][8];
   unsigned char values[3][16];  // hs, tp, watlev
   uint8_t time_length[6];
   uint8_t value_length[3];
+  uint8_t value_point[3];
 };
 
-// A record on its way to its lines: its real fields made, and its time
-// fields as texts or, for a record whose texts could not be copied (or that
-// was read value by value), made too.
+// A record on its way to its lines: its texts, or, for a record whose texts
+// could not be copied (or that was read value by value), its lines already
+// made.
 struct QueuedRecord {
-  bool from_text;         // the time fields are in `texts`, not in `lines`
-  RecordTexts texts;      // where from_text
-  RecordLinesText lines;  // the real fields; the time fields unless from_text
+  bool from_text;
+  union {
+    RecordTexts texts;
+    RecordLinesText lines;
+  };
 };
 
-// A real field through the value of its text, for a text whose field is not
-// the text itself (put_data_field_text).
-void put_data_field_of_text(char* out, const RealText& text);
-
-// Copies the texts into `queued` and makes the real fields; false, having
-// set nothing a writer reads, where a text is too long to copy or a real's
-// is not of digits alone. Inline: it runs once a record, where the texts
-// were just read.
+// Copies the texts into `queued`; false, copying nothing, where one is too
+// long to copy or a real's is not of digits alone. Inline: it runs once a
+// record, where the texts were just read.
 // The time fields' texts are where the reader left them, not copied first.
 inline bool queue_texts(QueuedRecord& queued, const IntegerText* const (&time)[6],
                         const RealText& hs, const RealText& tp, const RealText& watlev) {
@@ -58,16 +56,10 @@ inline bool queue_texts(QueuedRecord& queued, const IntegerText* const (&time)[6
     std::memcpy(texts.time[i], time[i]->text, sizeof texts.time[i]);
     texts.time_length[i] = static_cast<uint8_t>(time[i]->length);
   }
-  // Left to right: a field may spill onto the next, and the last into the
-  // spill after the fields.
-#pragma GCC unroll 3
   for (int k = 0; k < 3; ++k) {
-    const RealText& t = *values[k];
-    std::memcpy(texts.values[k], t.text, sizeof texts.values[k]);
-    texts.value_length[k] = static_cast<uint8_t>(t.length);
-    if (!put_data_field_text(queued.lines.field(k), t.text, t.length, t.point)) {
-      put_data_field_of_text(queued.lines.field(k), t);
-    }
+    std::memcpy(texts.values[k], values[k]->text, sizeof texts.values[k]);
+    texts.value_length[k] = static_cast<uint8_t>(values[k]->length);
+    texts.value_point[k] = static_cast<uint8_t>(values[k]->point);
   }
   return true;
 }
@@ -98,5 +90,9 @@ struct TimeFields {
 // The time fields of a queued record's lines: its own, or made from its
 // texts, where they differ from the last record's, into `fields`.
 const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued);
+
+// The three real fields of a queued record's lines, side by side: its own,
+// or made from its texts into `room`.
+const char* record_real_fields(const QueuedRecord& queued, RecordLinesText& room);
 
 }  // namespace tolvane
