@@ -226,6 +226,24 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 // memory is left to them, as is one whose LF is not in the buffer yet.
 namespace detail {
 
+// The values of a line from `p`, the first character of value I, each into
+// its slot; returns the separator after the last one, or null. One copy per
+// target, inline, where `p` stays in a register: a call per value would
+// cost more than most values take to read.
+template <std::size_t I, typename Slots>
+[[gnu::always_inline]] inline const unsigned char* line_values(const unsigned char* p,
+                                                              const LineScan& scan, Slots& slots) {
+  p = line_value(p, scan, std::get<I>(slots));
+  if constexpr (I + 1 == std::tuple_size_v<Slots>) {
+    return p;
+  } else {
+    if (p == nullptr) return nullptr;
+    p = next_value(p);
+    if (p == nullptr) return nullptr;
+    return line_values<I + 1>(p, scan, slots);
+  }
+}
+
 // The line from the stream's first unread byte, when it has the form above:
 // hands `take` its values, one slot per target (the target's own type for a
 // number, a PlainText for a text), and returns its LF; otherwise returns
@@ -241,24 +259,8 @@ const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take
   if (is_blank(*p)) p = skip_blanks(p);
   if (is_separator(*p)) return nullptr;
   std::tuple<PlainSlot<Targets>...> slots;
-  // p is the first character of a value, then the separator after it. One
-  // copy per target, inline: a call per value would cost more than most
-  // values take to read.
-  auto first = [&](auto& slot) __attribute__((always_inline)) {
-    p = line_value(p, scan, slot);
-    return p != nullptr;
-  };
-  auto later = [&](auto& slot) __attribute__((always_inline)) {
-    p = next_value(p);
-    if (p == nullptr) return false;
-    p = line_value(p, scan, slot);
-    return p != nullptr;
-  };
-  const bool plain = std::apply(
-      [&](auto& head, auto&... rest)
-          __attribute__((always_inline)) { return first(head) && (later(rest) && ...); },
-      slots);
-  if (!plain) return nullptr;
+  p = line_values<0>(p, scan, slots);
+  if (p == nullptr) return nullptr;
   // After the last value only a line end can matter: a lone CR there may end
   // the record before the LF, so a line with one is left to the targets.
   const unsigned char* lf = p;
