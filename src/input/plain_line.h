@@ -74,22 +74,29 @@ inline const unsigned char* last_line_end(UnixStream& s) {
 }
 
 // Each value of a line from `p`, its first character, by the value syntax.
-// Returns the separator after it, or null where the line is left to the
-// targets.
-inline const unsigned char* line_value(const unsigned char* p, const LineScan&, int32_t& value) {
+// Returns the separator after it, its class in `after`, or null where the
+// line is left to the targets. The class is handed on to the gap after the
+// value, which would otherwise read the byte again.
+inline const unsigned char* with_class(const unsigned char* separator, CharClass& after) {
+  if (separator != nullptr) after = CHAR_CLASS[*separator];
+  return separator;
+}
+inline const unsigned char* line_value(const unsigned char* p, const LineScan&, int32_t& value,
+                                       CharClass& after) {
   LineSource<false> in{p};
   IntegerScan s;
   if (scan_integer(in, s) != SCAN_VALUE || s.digits > INTEGER_LIMIT) return nullptr;
   value = integer_of(s);
-  return in.separator_at();
+  return with_class(in.separator_at(), after);
 }
-inline const unsigned char* line_value(const unsigned char* p, const LineScan&, double& value) {
+inline const unsigned char* line_value(const unsigned char* p, const LineScan&, double& value,
+                                       CharClass& after) {
   char digits[LINE_REAL_DIGITS + EXPONENT_ROOM];
   LineSource<true> in{p, digits};
   RealScan r;
   if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;
   value = real_of(r, digits);
-  return in.separator_at();
+  return with_class(in.separator_at(), after);
 }
 // A text of the plainest forms is measured inline, any other by the value
 // syntax out of line.
@@ -104,7 +111,7 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
 }
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
                                                               const LineScan& scan,
-                                                              PlainText& value) {
+                                                              PlainText& value, CharClass& after) {
   const unsigned char* begin;
   const unsigned char* end;
   const unsigned char* separator = plain_text_end(p, begin, end);
@@ -114,7 +121,7 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
     separator = text_by_syntax(p, value);
     if (separator == nullptr) return nullptr;
   }
-  return value.length > scan.text_limit ? nullptr : separator;
+  return value.length > scan.text_limit ? nullptr : with_class(separator, after);
 }
 // A number's text where the number target would read a value; the line
 // has the room its texts are promised. The plainest numbers are measured
@@ -138,21 +145,23 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
   return in.separator_at();
 }
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
-                                                              const LineScan&, IntegerText& value) {
-  if (const unsigned char* end = plain_integer_end(p)) {
+                                                              const LineScan&, IntegerText& value,
+                                                              CharClass& after) {
+  if (const unsigned char* end = plain_integer_end(p, after)) {
     value = IntegerText(p, static_cast<uint32_t>(end - p));
     return end;
   }
-  return integer_text_by_syntax(p, value);
+  return with_class(integer_text_by_syntax(p, value), after);
 }
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
-                                                              const LineScan&, RealText& value) {
+                                                              const LineScan&, RealText& value,
+                                                              CharClass& after) {
   uint32_t point;
-  if (const unsigned char* end = plain_real_end(p, point)) {
+  if (const unsigned char* end = plain_real_end(p, point, after)) {
     value = RealText(p, static_cast<uint32_t>(end - p), point);
     return end;
   }
-  return real_text_by_syntax(p, value);
+  return with_class(real_text_by_syntax(p, value), after);
 }
 
 inline void store_plain(int32_t& target, int32_t value) { target = value; }
@@ -186,10 +195,11 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 // on the same line, as eat_separator passes over it: blanks and tabs, with
 // at most one comma or semicolon among them. Null when something else lies
 // between them (a null value, a slash, a line end).
-[[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator) {
+// `first` is the class of the separator.
+[[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator,
+                                                             const CharClass first) {
   // Most gaps are one or two bytes: they are told by the classes of the
   // bytes, as the longer ones below would read them.
-  const CharClass first = CHAR_CLASS[separator[0]];
   const CharClass second = CHAR_CLASS[separator[1]];
   if (second == CC_VALUE) return first != CC_END ? separator + 1 : nullptr;
   if (first == CC_BLANK || (first == CC_DELIMITER && second == CC_BLANK)) {
@@ -233,12 +243,13 @@ namespace detail {
 template <std::size_t I, typename Slots>
 [[gnu::always_inline]] inline const unsigned char* line_values(const unsigned char* p,
                                                               const LineScan& scan, Slots& slots) {
-  p = line_value(p, scan, std::get<I>(slots));
+  CharClass after;
+  p = line_value(p, scan, std::get<I>(slots), after);
   if constexpr (I + 1 == std::tuple_size_v<Slots>) {
     return p;
   } else {
     if (p == nullptr) return nullptr;
-    p = next_value(p);
+    p = next_value(p, after);
     if (p == nullptr) return nullptr;
     return line_values<I + 1>(p, scan, slots);
   }

@@ -38,20 +38,25 @@ inline constexpr std::array<uint8_t, 256> SIGN_LENGTH = [] {
 }
 
 // An optional sign and one to nine digits, then a separator: within the
-// range of any integer, so nothing else about it needs checking.
-[[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p) {
+// range of any integer, so nothing else about it needs checking. `after`
+// takes the separator's class.
+[[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p,
+                                                                    CharClass& after) {
   const unsigned char* digits = p + SIGN_LENGTH[*p];
   const auto count = static_cast<unsigned>(__builtin_ctz(non_digit_bits(digits)));
   if (count - 1 >= 9) return nullptr;  // no digit, or ten or more
-  return is_separator(digits[count]) ? digits + count : nullptr;
+  after = CHAR_CLASS[digits[count]];
+  return after != CC_VALUE ? digits + count : nullptr;
 }
 
 // An optional sign, digits with at most one point (a point alone too: a
 // real of no digits is zero), then a separator, within sixteen bytes after
 // the sign: at most 15 significant digits. `point` takes the place of the
-// point from `p`, or of the separator where there is none.
+// point from `p`, or of the separator where there is none; `after` the
+// separator's class.
 [[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p,
-                                                                 uint32_t& point) {
+                                                                 uint32_t& point,
+                                                                 CharClass& after) {
   const unsigned char* mantissa = p + SIGN_LENGTH[*p];
   unsigned others = non_digit_bits(mantissa);
   auto end = static_cast<unsigned>(__builtin_ctz(others));
@@ -62,13 +67,16 @@ inline constexpr std::array<uint8_t, 256> SIGN_LENGTH = [] {
   }
   // A sign alone is no real.
   if (end - 1 >= 15) return nullptr;
-  return is_separator(mantissa[end]) ? mantissa + end : nullptr;
+  after = CHAR_CLASS[mantissa[end]];
+  return after != CC_VALUE ? mantissa + end : nullptr;
 }
 
 #else
 
-inline const unsigned char* plain_integer_end(const unsigned char*) { return nullptr; }
-inline const unsigned char* plain_real_end(const unsigned char*, uint32_t&) { return nullptr; }
+inline const unsigned char* plain_integer_end(const unsigned char*, CharClass&) { return nullptr; }
+inline const unsigned char* plain_real_end(const unsigned char*, uint32_t&, CharClass&) {
+  return nullptr;
+}
 
 #endif
 
