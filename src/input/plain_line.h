@@ -211,13 +211,14 @@ inline void store_plain(UnusedText&, const PlainText&) {}
       return separator + 3;
     }
   }
+  // Blanks and tabs, then the next value (not the separator itself, which
+  // is none), or a comma or semicolon and maybe more of them.
   const unsigned char* p = skip_blanks(separator);
-  if (*p == ',' || *p == ';') {
-    ++p;
-    if (is_blank(*p)) p = skip_blanks(p);
-  } else if (p == separator) {
-    return nullptr;
-  }
+  const CharClass after_blanks = CHAR_CLASS[*p];
+  if (after_blanks == CC_VALUE) return p;
+  if (after_blanks != CC_DELIMITER) return nullptr;
+  ++p;
+  if (is_blank(*p)) p = skip_blanks(p);
   return is_separator(*p) ? nullptr : p;
 }
 
