@@ -54,7 +54,7 @@ void RecordPipeline::stop_writer() {
   platform_join_thread(thread_);
   platform_free(ring_);
   ring_ = nullptr;
-  fill_next(&single_, 1);
+  fill_next(local_, LOCAL_RECORDS);
   one_thread_only_ = true;
 }
 
@@ -80,13 +80,21 @@ void RecordPipeline::fill_next(QueuedRecord* room, std::size_t records) {
   room_end_ = room + records;
 }
 
-// The room at next_ is full: the single record is written, a full batch
-// handed over.
+// Without a writing thread: the records queued so far are written; a
+// refused write ends the run at its statement.
+void RecordPipeline::write_local() {
+  const auto count = static_cast<std::size_t>(next_ - local_);
+  fill_next(local_, LOCAL_RECORDS);
+  if (count == 0) return;
+  const LineFailure failure = write_data_lines(writer_, local_, count);
+  if (failure.error != 0) report_line_failure(failure);
+}
+
+// The room at next_ is full: the pipeline's own records are written, a full
+// batch handed over.
 void RecordPipeline::room_filled() {
   if (ring_ == nullptr) {
-    const LineFailure failure = write_data_lines(writer_, &single_, 1);
-    if (failure.error != 0) report_line_failure(failure);
-    fill_next(&single_, 1);
+    write_local();
     return;
   }
   ring_[handed_ % BATCHES_IN_FLIGHT].count = BATCH_RECORDS;
@@ -97,7 +105,10 @@ void RecordPipeline::room_filled() {
 // it get their lines, and a write refused among them is the failure reported.
 void RecordPipeline::settle_before_failure(void* pipeline) {
   RecordPipeline& p = *static_cast<RecordPipeline*>(pipeline);
-  if (p.ring_ == nullptr) return;
+  if (p.ring_ == nullptr) {
+    p.write_local();
+    return;
+  }
   p.settle();
   p.stop_writer();
 }
@@ -124,6 +135,7 @@ void RecordPipeline::report_line_failure(const LineFailure& failure) {
 
 void pipeline_begin_station(RecordPipeline& p, int32_t record_count) {
   writer_begin_station(p.writer_);
+  set_failure_prelude(RecordPipeline::settle_before_failure, &p);
   if (p.ring_ != nullptr || p.one_thread_only_ || record_count < THREAD_MIN_RECORDS) return;
   void* ring = platform_allocate(sizeof(RecordBatch) * BATCHES_IN_FLIGHT);
   if (ring == nullptr) {
@@ -138,11 +150,14 @@ void pipeline_begin_station(RecordPipeline& p, int32_t record_count) {
     return;
   }
   p.fill_next(p.ring_[0].records, BATCH_RECORDS);
-  set_failure_prelude(RecordPipeline::settle_before_failure, &p);
 }
 
 void pipeline_end_station(RecordPipeline& p) {
-  if (p.ring_ != nullptr) p.settle();
+  if (p.ring_ != nullptr) {
+    p.settle();
+  } else {
+    p.write_local();
+  }
 }
 
 void pipeline_finish(RecordPipeline& p) {

@@ -8,9 +8,10 @@
 // by the run, at that line's statement, in place of anything that came later.
 //
 // When there is no second thread (a short station, or a thread or its memory
-// refused), each record's lines are written as soon as it has been read.
-// Either way a queued record stays as it is until the next one is queued:
-// the reading side may read its texts back until then.
+// refused), the run's own thread writes the records' lines a few dozen at a
+// time, under the same rules. Either way a queued record stays as it is
+// until the next one is queued: the reading side may read its texts back
+// until then.
 // Either way they go through the one data-line writer (data_line_writer.h),
 // which the pipeline hands to whichever thread writes.
 #pragma once
@@ -29,6 +30,9 @@ namespace tolvane {
 
 inline constexpr std::size_t BATCH_RECORDS = 1024;
 inline constexpr std::size_t BATCHES_IN_FLIGHT = 4;
+// Records queued at once without a writing thread: enough to make the
+// writer's work per batch small against its work per record.
+inline constexpr std::size_t LOCAL_RECORDS = 32;
 
 struct RecordBatch {
   std::size_t count;
@@ -46,10 +50,10 @@ class RecordPipeline {
   // thread for a station long enough to be worth it.
   friend void pipeline_begin_station(RecordPipeline& pipeline, int32_t record_count);
   // Where the next record is to be queued: in the batch being filled, or,
-  // without a writing thread, in the pipeline's own.
+  // without a writing thread, in the pipeline's own few.
   friend QueuedRecord& pipeline_next(RecordPipeline& pipeline);
-  // The record queued at pipeline_next: written at once, or handed to the
-  // writing thread with its batch.
+  // The record queued at pipeline_next: written with the pipeline's own
+  // few, or handed to the writing thread with its batch.
   friend void pipeline_add(RecordPipeline& pipeline);
   // At a station's end: every record's lines are written before the run
   // goes on; a refused write ends the run at its statement.
@@ -62,6 +66,7 @@ class RecordPipeline {
   static void settle_before_failure(void* pipeline);
   void room_filled();
   void fill_next(QueuedRecord* room, std::size_t records);
+  void write_local();
   void hand_over_batch();
   void wait_until_written();
   void settle();
@@ -70,13 +75,13 @@ class RecordPipeline {
 
   // Whichever thread writes owns the writer while it writes.
   DataLineWriter writer_;
-  // Where a record is queued when there is no writing thread.
-  QueuedRecord single_{};
+  // Where records are queued when there is no writing thread.
+  QueuedRecord local_[LOCAL_RECORDS]{};
   // Where the next record is queued, and the end of the room there: the
-  // single record, or the batch being filled, whose count is settled when
-  // it is handed over.
-  QueuedRecord* next_ = &single_;
-  QueuedRecord* room_end_ = &single_ + 1;
+  // pipeline's own records, or the batch being filled, whose count is
+  // settled when it is written or handed over.
+  QueuedRecord* next_ = local_;
+  QueuedRecord* room_end_ = local_ + LOCAL_RECORDS;
 
   // Set once the writing thread runs: the batches it shares with the run.
   RecordBatch* ring_ = nullptr;

@@ -1,8 +1,8 @@
 // Long stations are written by a second thread while the run reads on. Every
 // run here is made twice, once as it comes and once with that thread refused,
-// so that every record is written as soon as it is read; the console, the
-// diagnostic, the status and all three files must come out the same, whatever
-// fails where.
+// so that the run's own thread writes the records, a few at a time; the
+// console, the diagnostic, the status and all three files must come out the
+// same, whatever fails where.
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -125,6 +125,29 @@ TEST(WritingThread, EveryFaultEndsTheRunAsOnOneThread) {
       }
     }
   }
+}
+
+// A short station is written on the run's own thread, a few records at a
+// time: a write refused for a record is the failure reported even when a
+// record read after it, before its lines were written, is bad.
+TEST(WritingThread, OnOneThreadAWriteRefusedBeforeABadRecordIsTheFailure) {
+  // The hs file's buffer is first written out at its 1261st line; the bad
+  // record comes ten records after that line's.
+  const auto station = [](const std::string& tail) {
+    return Scenario{{{"list", "1\nh\nA 1 1 a\n"}, {"a", "2000\nh\n" + records(1, 1270) + tail}},
+                    "list\n"};
+  };
+  const Scenario good = station(records(1271, 730));
+  const Scenario bad = station("r 2011 1 1 1.5 0 0 1 2 3 4\n" + records(1272, 729));
+  const FaultPlan refuse_hs{{CALL_WRITE, tolvane_e2e::HS, 1, 0, ENOSPC}};
+  const auto expected = run_with_faults(good, refuse_hs);
+  EXPECT_EQ(expected.status, 2);
+  EXPECT_NE(expected.err.find("No space left on device"), std::string::npos) << expected.err;
+  expect_outcome(run_with_faults(bad, refuse_hs), outcome_of(expected));
+  // Without the refused write the bad record is the failure.
+  const auto read_failure = run_with_faults(bad, {});
+  EXPECT_EQ(read_failure.status, 2);
+  EXPECT_NE(read_failure.err, expected.err);
 }
 
 TEST(WritingThread, ItsMemoryRefusedLeavesTheRunOnOneThread) {
