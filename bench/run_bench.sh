@@ -231,15 +231,22 @@ profile_mode() {
 }
 
 # Instructions per record of one station of 20,000 records in FORM, both
-# threads together (callgrind counts every thread), start-up included.
+# threads together (callgrind counts every thread), start-up included, then
+# those of the run's own thread (reading, and start-up) and of the writing
+# thread: "total | reading | writing".
 instructions_per_record() {
   local form=$1 n=20000 work dir=$scratch/ir-$1
   work=$(workload 1 $n "$form")
   rm -rf "$dir"; mkdir -p "$dir"
   ln -s "$work"/stations.txt "$work"/st*.dat "$dir"/
   (cd "$dir" && printf 'stations.txt\n' |
-     valgrind --tool=callgrind --callgrind-out-file="$dir/callgrind.out" "$tool" > /dev/null 2>&1)
-  awk -v n=$n '/^(summary|totals):/ { t = $2 } END { printf "%.0f", t / n }' "$dir/callgrind.out"
+     valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$dir/callgrind.out" \
+       "$tool" > /dev/null 2>&1)
+  awk -v n=$n '
+    FNR == 1 { file++ }
+    /^(summary|totals):/ { t[file] = $2 }
+    END { printf "%.0f | %.0f | %.0f", (t[1] + t[2]) / n, t[1] / n, t[2] / n }' \
+    "$dir"/callgrind.out-01 "$dir"/callgrind.out-02
   rm -rf "$dir"
 }
 
@@ -248,10 +255,10 @@ forms=${FORMS:-quoted unquoted aligned comma tab semicolon crlf}
 instructions_mode() {
   local form
   echo
-  echo "### Instructions per record, per form (callgrind, 1 station x 20000 records, both threads)"
+  echo "### Instructions per record, per form (callgrind, 1 station x 20000 records)"
   echo
-  echo "| form | instructions per record |"
-  echo "|---|---:|"
+  echo "| form | both threads | reading thread | writing thread |"
+  echo "|---|---:|---:|---:|"
   for form in $forms; do
     echo "| $form | $(instructions_per_record "$form") |"
   done
