@@ -10,8 +10,8 @@
 // When there is no second thread (a short station, or a thread or its memory
 // refused), the run's own thread writes the records' lines a few dozen at a
 // time, under the same rules. Either way a queued record stays as it is
-// until the next one is queued: the reading side may read its texts back
-// until then.
+// until the next one is queued, and the place of the next record is never
+// that of the last: the reading side may read its texts back until then.
 // Either way they go through the one data-line writer (data_line_writer.h),
 // which the pipeline hands to whichever thread writes.
 #pragma once

@@ -195,8 +195,10 @@ TEST(Conversion, ARecordCutShortKeepsTheValuesOfTheRecordTakenWholeBeforeIt) {
   for (const int count : {60, 3000}) {
     SCOPED_TRACE(std::to_string(count) + " records");
     // Record k: the minute, hs and water level follow k; every 7th has an
-    // exponent; some are cut after their year (two in a row, and the first
-    // of the second and third batches).
+    // exponent, and every 11th from the first a minute and an hs too long to
+    // queue as they stand (the record queued as its values); some are cut
+    // after their year (two in a row, and the first of the second and third
+    // batches, two of them right after such long texts).
     const auto cut = [count](int k) {
       return k == 2 || k == 3 || k == 1025 || k == 1026 || k == 2049 || k == count;
     };
@@ -214,8 +216,11 @@ TEST(Conversion, ARecordCutShortKeepsTheValuesOfTheRecordTakenWholeBeforeIt) {
         kept_minute = k % 60;
         kept_hs = k % 1000 + 0.5;
         kept_watlev = -(k % 500) - 1.75;
-        data += "'t' 2000 1 2 3 " + std::to_string(kept_minute) + " 0 " + std::to_string(k % 1000) +
-                (k % 7 == 0 ? ".5e0" : ".5") + " 9 4.25 -" + std::to_string(k % 500 + 1) + ".75\n";
+        const bool long_texts = k % 11 == 1;
+        data += "'t' 2000 1 2 3 " + std::string(long_texts ? "000000000" : "") +
+                std::to_string(kept_minute) + " 0 " + std::to_string(k % 1000) +
+                (k % 7 == 0 ? ".5e0" : long_texts ? ".500000000000000" : ".5") + " 9 4.25 -" +
+                std::to_string(k % 500 + 1) + ".75\n";
       }
       std::snprintf(line, sizeof line, "%6d%6d%6d%6d%6d%6d", year, 1, 2, 3, kept_minute, 0);
       const std::string prefix = line;
