@@ -190,14 +190,13 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 #endif
 }
 
-
 // From the separator after a value to the first character of the next one
 // on the same line, as eat_separator passes over it: blanks and tabs, with
 // at most one comma or semicolon among them. Null when something else lies
 // between them (a null value, a slash, a line end).
 // `first` is the class of the separator.
 [[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator,
-                                                             const CharClass first) {
+                                                              const CharClass first) {
   // Most gaps are one or two bytes: they are told by the classes of the
   // bytes, as the longer ones below would read them.
   const CharClass second = CHAR_CLASS[separator[1]];
@@ -243,7 +242,7 @@ namespace detail {
 // cost more than most values take to read.
 template <std::size_t I, typename Slots>
 [[gnu::always_inline]] inline const unsigned char* line_values(const unsigned char* p,
-                                                              const LineScan& scan, Slots& slots) {
+                                                               const LineScan& scan, Slots& slots) {
   CharClass after;
   p = line_value(p, scan, std::get<I>(slots), after);
   if constexpr (I + 1 == std::tuple_size_v<Slots>) {

@@ -41,7 +41,7 @@ inline constexpr std::array<uint8_t, 256> SIGN_LENGTH = [] {
 // range of any integer, so nothing else about it needs checking. `after`
 // takes the separator's class.
 [[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p,
-                                                                    CharClass& after) {
+                                                                     CharClass& after) {
   const unsigned char* digits = p + SIGN_LENGTH[*p];
   const auto count = static_cast<unsigned>(__builtin_ctz(non_digit_bits(digits)));
   if (count - 1 >= 9) return nullptr;  // no digit, or ten or more
@@ -55,8 +55,8 @@ inline constexpr std::array<uint8_t, 256> SIGN_LENGTH = [] {
 // point from `p`, or of the separator where there is none; `after` the
 // separator's class.
 [[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p,
-                                                                 uint32_t& point,
-                                                                 CharClass& after) {
+                                                                  uint32_t& point,
+                                                                  CharClass& after) {
   const unsigned char* mantissa = p + SIGN_LENGTH[*p];
   unsigned others = non_digit_bits(mantissa);
   auto end = static_cast<unsigned>(__builtin_ctz(others));

@@ -22,11 +22,10 @@ namespace tolvane::detail {
 [[gnu::always_inline]] inline unsigned unquoted_stop_bits(const unsigned char* p) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes);
-  const __m128i marks =
-      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
-                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'))),
-                   _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
-                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*'))));
+  const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'))),
+                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*'))));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, marks)));
 }
 
@@ -34,17 +33,17 @@ namespace tolvane::detail {
 // end.
 [[gnu::always_inline]] inline unsigned quoted_stop_bits(const unsigned char* p, int delimiter) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i stops = _mm_or_si128(
-      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(delimiter))),
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
+  const __m128i stops =
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(delimiter))),
+                   _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))));
   return static_cast<unsigned>(_mm_movemask_epi8(stops));
 }
 
 // The first byte from `p` on whose bit `stop_bits` sets.
 template <typename StopBits>
 [[gnu::always_inline]] inline const unsigned char* first_stop(const unsigned char* p,
-                                                             StopBits stop_bits) {
+                                                              StopBits stop_bits) {
   for (;;) {
     if (const unsigned bits = stop_bits(p); bits != 0) return p + __builtin_ctz(bits);
     p += 16;
@@ -56,15 +55,13 @@ template <typename StopBits>
 // unquoted with no asterisk (which may make its leading digits a repeat
 // count). `begin` and `end` take where its characters lie.
 [[gnu::always_inline]] inline const unsigned char* plain_text_end(const unsigned char* p,
-                                                                 const unsigned char*& begin,
-                                                                 const unsigned char*& end) {
+                                                                  const unsigned char*& begin,
+                                                                  const unsigned char*& end) {
   const int delimiter = *p;
   if (is_quote(delimiter)) {
-    const unsigned char* closing =
-        first_stop(p + 1, [delimiter](const unsigned char* at)
-                              __attribute__((always_inline)) {
-                                return quoted_stop_bits(at, delimiter);
-                              });
+    const unsigned char* closing = first_stop(
+        p + 1, [delimiter](const unsigned char* at)
+                   __attribute__((always_inline)) { return quoted_stop_bits(at, delimiter); });
     if (*closing != delimiter || !is_separator(closing[1])) return nullptr;
     begin = p + 1;
     end = closing;

@@ -125,8 +125,7 @@ inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t l
 inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t length) {
   if (length > DATA_FIELD_WIDTH) return false;
   const int32_t point = detail::point_place(text, length);
-  return put_data_field_text(out, text, length,
-                             point >= 0 ? static_cast<uint32_t>(point) : length);
+  return put_data_field_text(out, text, length, point >= 0 ? static_cast<uint32_t>(point) : length);
 }
 
 // The same fields from a value, for a text the above decline.

@@ -39,7 +39,6 @@ void record_values(const RecordTexts& texts, int32_t (&time)[6], double& hs, dou
   }
 }
 
-
 void queue_values(QueuedRecord& queued, const int32_t (&time)[6], double hs, double tp,
                   double watlev) {
   queued.from_text = false;

@@ -65,8 +65,7 @@ inline bool queue_texts(QueuedRecord& queued, const IntegerText* const (&time)[6
 }
 inline bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
                         const RealText& tp, const RealText& watlev) {
-  const IntegerText* const times[6] = {&time[0], &time[1], &time[2],
-                                       &time[3], &time[4], &time[5]};
+  const IntegerText* const times[6] = {&time[0], &time[1], &time[2], &time[3], &time[4], &time[5]};
   return queue_texts(queued, times, hs, tp, watlev);
 }
 

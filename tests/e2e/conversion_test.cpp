@@ -219,8 +219,10 @@ TEST(Conversion, ARecordCutShortKeepsTheValuesOfTheRecordTakenWholeBeforeIt) {
         const bool long_texts = k % 11 == 1;
         data += "'t' 2000 1 2 3 " + std::string(long_texts ? "000000000" : "") +
                 std::to_string(kept_minute) + " 0 " + std::to_string(k % 1000) +
-                (k % 7 == 0 ? ".5e0" : long_texts ? ".500000000000000" : ".5") + " 9 4.25 -" +
-                std::to_string(k % 500 + 1) + ".75\n";
+                (k % 7 == 0   ? ".5e0"
+                 : long_texts ? ".500000000000000"
+                              : ".5") +
+                " 9 4.25 -" + std::to_string(k % 500 + 1) + ".75\n";
       }
       std::snprintf(line, sizeof line, "%6d%6d%6d%6d%6d%6d", year, 1, 2, 3, kept_minute, 0);
       const std::string prefix = line;
