@@ -112,17 +112,18 @@ struct RecordLinesText {
   }
 };
 
-// A data line of a record, its time fields and one real field, straight
-// into the stream buffer of a connection made for writing a file, for a
-// caller that reports a failure later: returns the platform's error number
-// of a write that was refused, 0 otherwise. The file sees the same bytes in
-// the same writes as through write_data_line; the record length is not
-// counted, since a file's is far beyond one line.
+// A data line of a record at `line`: its time fields, one real field, CR LF
+// (DATA_LINE_LENGTH bytes).
 inline void fill_record_line(char* line, const char* time_fields, const char* real_field) {
   std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
   std::memcpy(line + DATA_LINE_PREFIX_WIDTH, real_field, DATA_FIELD_WIDTH);
   std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
 }
+// The same line straight into the stream buffer of a connection made for
+// writing a file, for a caller that reports a failure later: returns the
+// platform's error number of a write that was refused, 0 otherwise. The
+// file sees the same bytes in the same writes as through write_data_line;
+// the record length is not counted, since a file's is far beyond one line.
 [[nodiscard]] inline int put_record_line(Connection& c, const char* time_fields,
                                          const char* real_field) {
   if (char* room = stream_reserve(c, DATA_LINE_LENGTH)) {
