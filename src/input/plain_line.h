@@ -164,6 +164,11 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
   return with_class(real_text_by_syntax(p, value), after);
 }
 
+// How the gaps of a line are passed: one by one as next_value tells them,
+// or, for values in columns, each number's gap from the sixteen bytes that
+// measured it, where long runs of blanks cost no more than one.
+enum GapForm { GAPS_SHORT, GAPS_COLUMNS };
+
 inline void store_plain(int32_t& target, int32_t value) { target = value; }
 inline void store_plain(IntegerText& target, const IntegerText& value) { target = value; }
 inline void store_plain(RealText& target, const RealText& value) { target = value; }
@@ -221,6 +226,84 @@ inline void store_plain(UnusedText&, const PlainText&) {}
   return is_separator(*p) ? nullptr : p;
 }
 
+// The next value after the blanks that end a number in columns: `stop` is
+// the first byte after them among the number's sixteen, or the one after
+// those sixteen. A gap of blanks alone ends there; any other gap (a comma
+// or semicolon after the blanks, blanks past the sixteen) is told by
+// next_value from its last blank, as from its first.
+[[gnu::always_inline]] inline const unsigned char* past_blanks(const unsigned char* stop) {
+  return CHAR_CLASS[*stop] == CC_VALUE ? stop : next_value(stop - 1, CC_BLANK);
+}
+
+#if defined(__SSE2__)
+// A number in columns and the gap after it: the number's text into `value`
+// and the next value's first byte, as line_value and next_value give them.
+[[gnu::always_inline]] inline const unsigned char* column_value(const unsigned char* p,
+                                                                const LineScan&,
+                                                                IntegerText& value) {
+  const NumberBlock block = number_block(p);
+  const unsigned length = plain_integer_length(block);
+  if (is_plain_integer_length(length)) {
+    const unsigned char* end = block.at + length;
+    const unsigned gap = non_blank_bits(block) >> length;
+    const CharClass after = (gap & 1) == 0 ? CC_BLANK : CHAR_CLASS[*end];
+    if (after != CC_VALUE) {
+      value = IntegerText(p, static_cast<uint32_t>(end - p));
+      return after == CC_BLANK ? past_blanks(end + __builtin_ctz(gap)) : next_value(end, after);
+    }
+  }
+  CharClass after;
+  const unsigned char* separator = with_class(integer_text_by_syntax(p, value), after);
+  return separator != nullptr ? next_value(separator, after) : nullptr;
+}
+[[gnu::always_inline]] inline const unsigned char* column_value(const unsigned char* p,
+                                                                const LineScan&, RealText& value) {
+  const NumberBlock block = number_block(p);
+  uint32_t point;
+  const unsigned length = plain_real_length(block, point);
+  if (is_plain_real_length(length)) {
+    const unsigned char* end = block.at + length;
+    const unsigned gap = non_blank_bits(block) >> length;
+    const CharClass after = (gap & 1) == 0 ? CC_BLANK : CHAR_CLASS[*end];
+    if (after != CC_VALUE) {
+      value =
+          RealText(p, static_cast<uint32_t>(end - p), point + static_cast<uint32_t>(block.at - p));
+      return after == CC_BLANK ? past_blanks(end + __builtin_ctz(gap)) : next_value(end, after);
+    }
+  }
+  CharClass after;
+  const unsigned char* separator = with_class(real_text_by_syntax(p, value), after);
+  return separator != nullptr ? next_value(separator, after) : nullptr;
+}
+#endif
+// Any other value in columns as on any line.
+template <typename Slot>
+[[gnu::always_inline]] inline const unsigned char* column_value(const unsigned char* p,
+                                                                const LineScan& scan, Slot& value) {
+  CharClass after;
+  p = line_value(p, scan, value, after);
+  return p != nullptr ? next_value(p, after) : nullptr;
+}
+
+// The gap after a line's first value, as the line's form passes it: in
+// columns straight over the run of blanks that usually lies there.
+template <GapForm FORM>
+[[gnu::always_inline]] inline const unsigned char* first_gap(const unsigned char* separator,
+                                                             const CharClass first) {
+  if constexpr (FORM == GAPS_COLUMNS) {
+    if (first == CC_BLANK) return past_blanks(skip_blanks(separator));
+  }
+  return next_value(separator, first);
+}
+
+// A gap after the first value of three bytes or more whose last but one
+// is a blank takes the next line for values in columns: a comma or
+// semicolon with a blank on each side does not.
+[[gnu::always_inline]] inline bool column_gap(const unsigned char* separator,
+                                              const unsigned char* next) {
+  return next - separator >= 3 && CHAR_CLASS[next[-2]] == CC_BLANK;
+}
+
 }  // namespace detail
 
 // Reads the targets of a statement that has read nothing yet when its line
@@ -240,27 +323,69 @@ namespace detail {
 // its slot; returns the separator after the last one, or null. One copy per
 // target, inline, where `p` stays in a register: a call per value would
 // cost more than most values take to read.
-template <std::size_t I, typename Slots>
+template <std::size_t I, GapForm FORM, typename Slots>
 [[gnu::always_inline]] inline const unsigned char* line_values(const unsigned char* p,
                                                                const LineScan& scan, Slots& slots) {
-  CharClass after;
-  p = line_value(p, scan, std::get<I>(slots), after);
   if constexpr (I + 1 == std::tuple_size_v<Slots>) {
-    return p;
+    CharClass after;
+    return line_value(p, scan, std::get<I>(slots), after);
   } else {
+    if constexpr (FORM == GAPS_COLUMNS) {
+      p = column_value(p, scan, std::get<I>(slots));
+    } else {
+      CharClass after;
+      p = line_value(p, scan, std::get<I>(slots), after);
+      if (p == nullptr) return nullptr;
+      p = next_value(p, after);
+    }
     if (p == nullptr) return nullptr;
-    p = next_value(p, after);
-    if (p == nullptr) return nullptr;
-    return line_values<I + 1>(p, scan, slots);
+    return line_values<I + 1, FORM>(p, scan, slots);
   }
 }
 
 // The line from the stream's first unread byte, when it has the form above:
 // hands `take` its values, one slot per target (the target's own type for a
 // number, a PlainText for a text), and returns its LF; otherwise returns
-// null, having handed nothing.
+// null, having handed nothing. Its gaps are passed as FORM says, and the
+// gap after its first value chooses the form of the next line's: the lines
+// of a file are mostly laid out alike.
+// `take` called with the slots, inline as the rest of the line's reading.
+template <typename Take, typename Slots, std::size_t... I>
+[[gnu::always_inline]] inline void hand_slots(Take& take, const Slots& slots,
+                                              std::index_sequence<I...>) {
+  take(std::get<I>(slots)...);
+}
+
+template <GapForm FORM, typename... Targets, typename Take>
+[[gnu::always_inline]] inline const unsigned char* plain_line_of_form(UnixStream& stream,
+                                                                      const unsigned char* p,
+                                                                      const LineScan& scan,
+                                                                      Take&& take) {
+  std::tuple<PlainSlot<Targets>...> slots;
+  if constexpr (sizeof...(Targets) == 1) {
+    p = line_values<0, FORM>(p, scan, slots);
+  } else {
+    CharClass after;
+    p = line_value(p, scan, std::get<0>(slots), after);
+    if (p == nullptr) return nullptr;
+    const unsigned char* next = first_gap<FORM>(p, after);
+    if (next == nullptr) return nullptr;
+    stream.plain_lines_in_columns = column_gap(p, next);
+    p = line_values<1, FORM>(next, scan, slots);
+  }
+  if (p == nullptr) return nullptr;
+  // After the last value only a line end can matter: a lone CR there may end
+  // the record before the LF, so a line with one is left to the targets.
+  const unsigned char* lf = p;
+  for (; *lf != '\n'; ++lf) {
+    if (*lf == '\r' && lf[1] != '\n') return nullptr;
+  }
+  hand_slots(take, slots, std::index_sequence_for<Targets...>{});
+  return lf;
+}
 template <typename... Targets, typename Take>
-const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take&& take) {
+[[gnu::always_inline]] inline const unsigned char* plain_line(UnixStream& stream,
+                                                              std::size_t text_limit, Take&& take) {
   const BufferView bytes = unread_bytes(stream);
   const LineScan scan{text_limit};
   const unsigned char* last_lf = last_line_end(stream);
@@ -269,17 +394,9 @@ const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take
   const unsigned char* p = bytes.begin;
   if (is_blank(*p)) p = skip_blanks(p);
   if (is_separator(*p)) return nullptr;
-  std::tuple<PlainSlot<Targets>...> slots;
-  p = line_values<0>(p, scan, slots);
-  if (p == nullptr) return nullptr;
-  // After the last value only a line end can matter: a lone CR there may end
-  // the record before the LF, so a line with one is left to the targets.
-  const unsigned char* lf = p;
-  for (; *lf != '\n'; ++lf) {
-    if (*lf == '\r' && lf[1] != '\n') return nullptr;
-  }
-  std::apply(take, slots);
-  return lf;
+  return stream.plain_lines_in_columns
+             ? plain_line_of_form<GAPS_COLUMNS, Targets...>(stream, p, scan, take)
+             : plain_line_of_form<GAPS_SHORT, Targets...>(stream, p, scan, take);
 }
 
 }  // namespace detail
@@ -306,7 +423,7 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
 // PlainText. Returns false, having taken nothing, where the statement is
 // to be read as usual.
 template <typename... Targets, typename Take>
-bool read_plain_statement(Connection& unit, Take&& take) {
+[[gnu::always_inline]] inline bool read_plain_statement(Connection& unit, Take&& take) {
   detail::UnixStream& stream = *unit.s;
   const unsigned char* lf =
       detail::plain_line<Targets...>(stream, unit.record.capacity, std::forward<Take>(take));

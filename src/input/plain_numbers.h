@@ -1,6 +1,6 @@
 // Internal to the reader: the numbers most lines hold, an optional sign and
 // digits with at most one point, measured sixteen bytes at a time. Each
-// returns where the separator after such a number lies, or null for any
+// finds where the separator after such a number lies, and declines any
 // other text, which the value syntax (value_syntax.h) then reads: what is
 // taken here is exactly what it would take, only found without a byte-by-
 // byte walk. Sixteen bytes may be loaded from the number's second byte on.
@@ -27,48 +27,83 @@ inline constexpr std::array<uint8_t, 256> SIGN_LENGTH = [] {
 
 #if defined(__SSE2__)
 
-// Bit i set where byte i of the sixteen at `p` is no digit, and every bit
-// from 16 up, so the first set bit is the count of leading digits.
-[[gnu::always_inline]] inline unsigned non_digit_bits(const unsigned char* p) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+// A number's sixteen bytes from its first after the sign: one load measures
+// the number, and for values in columns the blanks after it too.
+struct NumberBlock {
+  const unsigned char* at;
+  __m128i bytes;
+};
+[[gnu::always_inline]] inline NumberBlock number_block(const unsigned char* p) {
+  const unsigned char* at = p + SIGN_LENGTH[*p];
+  return {at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at))};
+}
+
+// Bit i set where byte i of the block is no digit, and every bit from 16
+// up, so the first set bit is the count of leading digits.
+[[gnu::always_inline]] inline unsigned non_digit_bits(const NumberBlock& block) {
   // '0' to '9' move to the ten lowest signed byte values; nothing else does.
-  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+  const __m128i moved = _mm_add_epi8(block.bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
   const __m128i digit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
   return ~static_cast<unsigned>(_mm_movemask_epi8(digit));
 }
 
-// An optional sign and one to nine digits, then a separator: within the
-// range of any integer, so nothing else about it needs checking. `after`
-// takes the separator's class.
-[[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p,
-                                                                     CharClass& after) {
-  const unsigned char* digits = p + SIGN_LENGTH[*p];
-  const auto count = static_cast<unsigned>(__builtin_ctz(non_digit_bits(digits)));
-  if (count - 1 >= 9) return nullptr;  // no digit, or ten or more
-  after = CHAR_CLASS[digits[count]];
-  return after != CC_VALUE ? digits + count : nullptr;
+// Bit i set where byte i of the block is no blank or tab, and every bit
+// from 16 up.
+[[gnu::always_inline]] inline unsigned non_blank_bits(const NumberBlock& block) {
+  const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(block.bytes, _mm_set1_epi8(' ')),
+                                      _mm_cmpeq_epi8(block.bytes, _mm_set1_epi8('\t')));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(blanks));
 }
 
-// An optional sign, digits with at most one point (a point alone too: a
-// real of no digits is zero), then a separator, within sixteen bytes after
-// the sign: at most 15 significant digits. `point` takes the place of the
-// point from `p`, or of the separator where there is none; `after` the
-// separator's class.
-[[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p,
-                                                                  uint32_t& point,
-                                                                  CharClass& after) {
-  const unsigned char* mantissa = p + SIGN_LENGTH[*p];
-  unsigned others = non_digit_bits(mantissa);
+// The length from `block.at` of an integer of one to nine digits: within
+// the range of any integer, so nothing else about it needs checking. Any
+// other count says the number is no such integer.
+[[gnu::always_inline]] inline unsigned plain_integer_length(const NumberBlock& block) {
+  return static_cast<unsigned>(__builtin_ctz(non_digit_bits(block)));
+}
+inline constexpr bool is_plain_integer_length(unsigned length) { return length - 1 < 9; }
+
+// The length from `block.at` of digits with at most one point (a point
+// alone too: a real of no digits is zero), at most 15 significant digits.
+// `point` takes the place of the point from `block.at`, or the length
+// where there is none.
+[[gnu::always_inline]] inline unsigned plain_real_length(const NumberBlock& block,
+                                                         uint32_t& point) {
+  unsigned others = non_digit_bits(block);
   auto end = static_cast<unsigned>(__builtin_ctz(others));
-  point = static_cast<uint32_t>(mantissa - p) + end;
-  if (end < 16 && mantissa[end] == '.') {
+  point = end;
+  if (end < 16 && block.at[end] == '.') {
     others &= others - 1;
     end = static_cast<unsigned>(__builtin_ctz(others));
   }
-  // A sign alone is no real.
-  if (end - 1 >= 15) return nullptr;
-  after = CHAR_CLASS[mantissa[end]];
-  return after != CC_VALUE ? mantissa + end : nullptr;
+  return end;
+}
+// A sign alone is no real.
+inline constexpr bool is_plain_real_length(unsigned length) { return length - 1 < 15; }
+
+// An optional sign and a plain integer, then a separator. `after` takes the
+// separator's class.
+[[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p,
+                                                                     CharClass& after) {
+  const NumberBlock block = number_block(p);
+  const unsigned length = plain_integer_length(block);
+  if (!is_plain_integer_length(length)) return nullptr;
+  after = CHAR_CLASS[block.at[length]];
+  return after != CC_VALUE ? block.at + length : nullptr;
+}
+
+// An optional sign and a plain real, then a separator. `point` takes the
+// place of the point from `p`, or of the separator where there is none;
+// `after` the separator's class.
+[[gnu::always_inline]] inline const unsigned char* plain_real_end(const unsigned char* p,
+                                                                  uint32_t& point,
+                                                                  CharClass& after) {
+  const NumberBlock block = number_block(p);
+  const unsigned length = plain_real_length(block, point);
+  point += static_cast<uint32_t>(block.at - p);
+  if (!is_plain_real_length(length)) return nullptr;
+  after = CHAR_CLASS[block.at[length]];
+  return after != CC_VALUE ? block.at + length : nullptr;
 }
 
 #else

@@ -21,7 +21,8 @@ void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
 
 // One record, queued for its lines: as the texts of its numbers where its
 // line is plain, as its values otherwise.
-void read_data_record(DataRecord& record, QueuedRecord& queued, Connection& data_unit) {
+[[gnu::always_inline]] inline void read_data_record(DataRecord& record, QueuedRecord& queued,
+                                                    Connection& data_unit) {
   // The text and the real between hs and tp are never used: the common form
   // stores neither.
   const bool plain =
@@ -30,7 +31,8 @@ void read_data_record(DataRecord& record, QueuedRecord& queued, Connection& data
           data_unit, [&](const auto&, const IntegerText& year, const IntegerText& month,
                          const IntegerText& day, const IntegerText& hour, const IntegerText& minute,
                          const IntegerText& second, const RealText& hs, const RealText&,
-                         const RealText& tp, const RealText& watlev) {
+                         const RealText& tp,
+                         const RealText& watlev) __attribute__((always_inline)) {
             const IntegerText* const time[6] = {&year, &month, &day, &hour, &minute, &second};
             if (queue_texts(queued, time, hs, tp, watlev)) {
               record.pending_texts = &queued.texts;

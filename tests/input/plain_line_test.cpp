@@ -77,6 +77,12 @@ ReadOutcome outcome_of(Reading reading) {
 enum NumberTargets { AS_VALUES, AS_TEXTS };
 constexpr NumberTargets BOTH_TARGETS[] = {AS_VALUES, AS_TEXTS};
 
+// The gaps of a line passed one by one, or, as after a line of values in
+// columns, each number's gap from the bytes that measured the number: a line
+// reads the same either way.
+constexpr bool BOTH_GAP_FORMS[] = {false, true};
+std::string form_name(bool in_columns) { return in_columns ? ", in columns" : ""; }
+
 // A whole line into the record, its numbers read as `targets` say.
 bool read_plain_record(tolvane::ReadStatement& st, Record& r, NumberTargets targets) {
   if (targets == AS_VALUES) {
@@ -114,10 +120,13 @@ class PlainLineRead : public PlainLineTest {
       return statements;
     });
     for (const NumberTargets targets : BOTH_TARGETS) {
-      SCOPED_TRACE(targets == AS_VALUES ? "numbers as values" : "numbers as texts");
-      const ReadOutcome plain =
-          outcome_of([&] { return read_plain(data, true, targets).statements; });
-      EXPECT_EQ(plain, by_target);
+      for (const bool in_columns : BOTH_GAP_FORMS) {
+        SCOPED_TRACE((targets == AS_VALUES ? "numbers as values" : "numbers as texts") +
+                     form_name(in_columns));
+        const ReadOutcome plain =
+            outcome_of([&] { return read_plain(data, true, targets, in_columns).statements; });
+        EXPECT_EQ(plain, by_target);
+      }
     }
   }
 
@@ -125,11 +134,12 @@ class PlainLineRead : public PlainLineTest {
   // and heading of a data file do), statement 2 as the conversion reads a
   // data record, then statement 3 of one integer when `then_integer`.
   PlainRead read_plain(const std::string& bytes, bool then_integer = true,
-                       NumberTargets targets = AS_VALUES) {
+                       NumberTargets targets = AS_VALUES, bool in_columns = false) {
     open_data(bytes);
     run_statement(1, "");
     Record r;
     tolvane::ReadStatement st = tolvane::begin_read(11, 2);
+    st.stream->plain_lines_in_columns = in_columns;
     const bool taken = read_plain_record(st, r, targets);
     if (!taken) {
       tolvane::read_item(st, r.text);
@@ -201,14 +211,17 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
       {"an unquoted text beyond the value buffer", long_text + values + "\n", false},
   };
   for (const Case& c : cases) {
+    const std::string data = "heading\n" + c.line + "7\n8\n";
+    std::vector<Statement> expected = read(data, {"", "TIIIIIIRRRR", "I"});
+    expected.erase(expected.begin());
     for (const NumberTargets targets : BOTH_TARGETS) {
-      SCOPED_TRACE(std::string(c.what) + (targets == AS_VALUES ? ", as values" : ", as texts"));
-      const std::string data = "heading\n" + c.line + "7\n8\n";
-      const PlainRead plain = read_plain(data, true, targets);
-      EXPECT_EQ(plain.taken, c.taken);
-      std::vector<Statement> expected = read(data, {"", "TIIIIIIRRRR", "I"});
-      expected.erase(expected.begin());
-      EXPECT_EQ(plain.statements, expected);
+      for (const bool in_columns : BOTH_GAP_FORMS) {
+        SCOPED_TRACE(std::string(c.what) + (targets == AS_VALUES ? ", as values" : ", as texts") +
+                     form_name(in_columns));
+        const PlainRead plain = read_plain(data, true, targets, in_columns);
+        EXPECT_EQ(plain.taken, c.taken);
+        EXPECT_EQ(plain.statements, expected);
+      }
     }
   }
 }
@@ -455,22 +468,24 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
       SCOPED_TRACE(line + "starts at byte " + std::to_string(first));
       const std::string data =
           std::string(first - 1, 'h') + "\n" + line + "7\n" + std::string(buffer, 'z');
-      const PlainRead plain = read_plain(data);
-      const std::size_t lf = first + line.size() - 1;
-      EXPECT_EQ(plain.taken, lf + room <= buffer);
       open_data(data);
       run_statement(1, "");
       const std::vector<Statement> expected = {run_statement(2, "TIIIIIIRRRR"),
                                                run_statement(3, "I")};
       close_data();
-      ASSERT_EQ(plain.statements, expected);
+      const std::size_t lf = first + line.size() - 1;
+      for (const bool in_columns : BOTH_GAP_FORMS) {
+        const PlainRead plain = read_plain(data, true, AS_VALUES, in_columns);
+        EXPECT_EQ(plain.taken, lf + room <= buffer) << form_name(in_columns);
+        ASSERT_EQ(plain.statements, expected) << form_name(in_columns);
+      }
     }
   }
 }
 
 // Each construct that only the targets take, at every value's place of a
-// record in the blank and the comma form: left to the targets, the record
-// reads the same (or fails the same) as target by target.
+// record in the blank, the comma and the column form: left to the targets,
+// the record reads the same (or fails the same) as target by target.
 TEST_F(PlainLineRead, RareConstructsAtEveryValuePosition) {
   const std::vector<std::string> values = {
       "'2011-01-01T00:06'", "2011", "1", "1", "0", "6", "0", "0.6138", "6.0153", "8.56", "-0.142"};
@@ -488,7 +503,7 @@ TEST_F(PlainLineRead, RareConstructsAtEveryValuePosition) {
       "7,,",     // a null value after it
       "0*1",     // a zero repeat count
   };
-  for (const char* gap : {" ", ","}) {
+  for (const char* gap : {" ", ",", "     "}) {
     for (std::size_t k = 0; k < values.size(); ++k) {
       for (const std::string& construct : constructs) {
         std::string line;
