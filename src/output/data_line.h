@@ -96,13 +96,9 @@ inline void write_data_line(int32_t unit, int32_t statement_number, const DataLi
 }
 
 // A record's three data lines as text: the integer fields they share, then
-// each line's real field, hs, tp and watlev. The fields are made in place,
-// left to right: what a field made from text spills past its end
-// (field_text.h) the next field covers, and RECORD_LINES_SPILL bytes after
-// them the last's. One array, so that a field's spill stays within it.
-inline constexpr int RECORD_LINES_SPILL = 10;
+// each line's real field, hs, tp and watlev.
 struct RecordLinesText {
-  char text[DATA_LINE_PREFIX_WIDTH + 3 * DATA_FIELD_WIDTH + RECORD_LINES_SPILL];
+  char text[DATA_LINE_PREFIX_WIDTH + 3 * DATA_FIELD_WIDTH];
 
   char* prefix() { return text; }
   const char* prefix() const { return text; }

@@ -21,7 +21,6 @@ namespace tolvane {
 // Room a real field written from text may use: the field and what may
 // spill after it, which the caller overwrites or ignores.
 inline constexpr int DATA_FIELD_TEXT_ROOM = 24;
-static_assert(RECORD_LINES_SPILL >= DATA_FIELD_TEXT_ROOM - DATA_FIELD_WIDTH);
 
 namespace detail {
 

@@ -1,5 +1,9 @@
 #include "data_line_writer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace tolvane {
 namespace {
 
@@ -26,19 +30,52 @@ void give_back(const LineRoom& room) {
   room.stream->pending = static_cast<std::size_t>(room.next - room.stream->buffer.data);
 }
 
-// One line into its room, or, where the room is short, through the stream
-// (which writes out the buffer first); the platform's error number of a
-// refused write, or 0.
-int put_line(LineRoom& room, Connection& c, const char* time_fields, const char* real_field) {
-  if (room.end - room.next >= DATA_LINE_LENGTH) {
-    fill_record_line(room.next, time_fields, real_field);
-    room.next += DATA_LINE_LENGTH;
-    return 0;
+// Whole records the three rooms hold, with the spill of the last real field
+// after them.
+std::size_t records_with_room(const LineRoom (&rooms)[3]) {
+  std::size_t records = SIZE_MAX;
+  for (const LineRoom& room : rooms) {
+    const std::ptrdiff_t bytes = room.end - room.next - REAL_FIELD_SPILL;
+    const std::size_t lines = bytes > 0 ? static_cast<std::size_t>(bytes) / DATA_LINE_LENGTH : 0;
+    if (lines < records) records = lines;
   }
-  give_back(room);
-  const int error = put_record_line(c, time_fields, real_field);
-  room = take_room(c);
-  return error;
+  return records;
+}
+
+// A record's three lines into rooms that hold them. Each real field is made
+// in its line, and the line end after it covers its spill.
+void put_lines_in_room(LineRoom (&rooms)[3], const char* time_fields, const QueuedRecord& record) {
+#pragma GCC unroll 3
+  for (int k = 0; k < 3; ++k) {
+    char* line = rooms[k].next;
+    std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
+    put_real_field(line + DATA_LINE_PREFIX_WIDTH, record, k);
+    std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
+    rooms[k].next = line + DATA_LINE_LENGTH;
+  }
+}
+
+// A record's three lines where a room is short: each through its stream,
+// which writes out the buffer first. The failure of a refused write, or
+// none.
+LineFailure put_lines_through_streams(DataLineWriter& writer, LineRoom (&rooms)[3],
+                                      const char* time_fields, const QueuedRecord& record) {
+  for (int k = 0; k < 3; ++k) {
+    char field[DATA_FIELD_WIDTH + REAL_FIELD_SPILL];
+    put_real_field(field, record, k);
+    int error;
+    if (rooms[k].end - rooms[k].next >= DATA_LINE_LENGTH) {
+      fill_record_line(rooms[k].next, time_fields, field);
+      rooms[k].next += DATA_LINE_LENGTH;
+      error = 0;
+    } else {
+      give_back(rooms[k]);
+      error = put_record_line(*writer.outputs[k], time_fields, field);
+      rooms[k] = take_room(*writer.outputs[k]);
+    }
+    if (error != 0) return {LINE_STEPS[k], error};
+  }
+  return {LINE_STEPS[0], 0};
 }
 
 }  // namespace
@@ -52,22 +89,20 @@ LineFailure write_data_lines(DataLineWriter& writer, const QueuedRecord* records
   LineRoom rooms[3];
   for (int k = 0; k < 3; ++k) rooms[k] = take_room(*writer.outputs[k]);
   LineFailure failure{LINE_STEPS[0], 0};
-  RecordLinesText made;  // the real fields made from texts
-  for (std::size_t i = 0; i < count && failure.error == 0; ++i) {
-    // The records were written by the other thread's processor: asking for
-    // them early hides the transfer between the two caches.
-    __builtin_prefetch(records + i + 4);
-    const QueuedRecord& record = records[i];
-    const char* time_fields = record_time_fields(writer.time_fields, record);
-    const char* real_fields = record_real_fields(record, made);
-#pragma GCC unroll 3
-    for (int k = 0; k < 3; ++k) {
-      if (const int error = put_line(rooms[k], *writer.outputs[k], time_fields,
-                                     real_fields + k * DATA_FIELD_WIDTH);
-          error != 0) {
-        failure = {LINE_STEPS[k], error};
-        break;
-      }
+  std::size_t i = 0;
+  while (i < count && failure.error == 0) {
+    // As many records as the rooms hold, without asking again at each line.
+    const std::size_t run_end = i + std::min(records_with_room(rooms), count - i);
+    for (; i < run_end; ++i) {
+      // The records were written by the other thread's processor: asking for
+      // them early hides the transfer between the two caches.
+      __builtin_prefetch(records + i + 4);
+      put_lines_in_room(rooms, record_time_fields(writer.time_fields, records[i]), records[i]);
+    }
+    if (i < count) {
+      failure = put_lines_through_streams(
+          writer, rooms, record_time_fields(writer.time_fields, records[i]), records[i]);
+      ++i;
     }
   }
   for (const LineRoom& room : rooms) give_back(room);

@@ -71,19 +71,16 @@ const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued) {
   return fields.text;
 }
 
-const char* record_real_fields(const QueuedRecord& queued, RecordLinesText& room) {
-  if (!queued.from_text) return queued.lines.field(0);
-  const RecordTexts& texts = queued.texts;
-  // Left to right: a field made from text may spill onto the next, and the
-  // last into the spill after the fields.
-#pragma GCC unroll 3
-  for (int k = 0; k < 3; ++k) {
-    const uint8_t length = texts.value_length[k];
-    if (!put_data_field_text(room.field(k), texts.values[k], length, texts.value_point[k])) {
-      put_real_field_of_text(room.field(k), texts.values[k], length);
-    }
+void put_real_field(char* out, const QueuedRecord& queued, int which) {
+  if (!queued.from_text) {
+    std::memcpy(out, queued.lines.field(which), DATA_FIELD_WIDTH);
+    return;
   }
-  return room.field(0);
+  const RecordTexts& texts = queued.texts;
+  const uint8_t length = texts.value_length[which];
+  if (!put_data_field_text(out, texts.values[which], length, texts.value_point[which])) {
+    put_real_field_of_text(out, texts.values[which], length);
+  }
 }
 
 }  // namespace tolvane

@@ -90,8 +90,10 @@ struct TimeFields {
 // texts, where they differ from the last record's, into `fields`.
 const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued);
 
-// The three real fields of a queued record's lines, side by side: its own,
-// or made from its texts into `room`.
-const char* record_real_fields(const QueuedRecord& queued, RecordLinesText& room);
+// Real field `which` (0 hs, 1 tp, 2 watlev) of a queued record's lines at
+// `out`: its own, or made from its text. Up to REAL_FIELD_SPILL bytes after
+// the field may be written too, which the caller overwrites or ignores.
+inline constexpr int REAL_FIELD_SPILL = DATA_FIELD_TEXT_ROOM - DATA_FIELD_WIDTH;
+void put_real_field(char* out, const QueuedRecord& queued, int which);
 
 }  // namespace tolvane

@@ -24,12 +24,12 @@ struct RecordAsRead {
 // `fields` from the records before.
 std::string lines_text(TimeFields& fields, const QueuedRecord& queued) {
   const char* time_fields = record_time_fields(fields, queued);
-  RecordLinesText made;
-  const char* real_fields = record_real_fields(queued, made);
   std::string all;
   for (int which = 0; which < 3; ++which) {
-    all += std::string(time_fields, DATA_LINE_PREFIX_WIDTH) +
-           std::string(real_fields + which * DATA_FIELD_WIDTH, DATA_FIELD_WIDTH) + "|";
+    char field[DATA_FIELD_WIDTH + REAL_FIELD_SPILL];
+    put_real_field(field, queued, which);
+    all += std::string(time_fields, DATA_LINE_PREFIX_WIDTH) + std::string(field, DATA_FIELD_WIDTH) +
+           "|";
   }
   return all;
 }
