@@ -86,14 +86,51 @@ struct TimeFields {
   uint64_t made_from[6] = {};
 };
 
+namespace detail {
+// The fields of texts that are not the fields' texts already, through their
+// values. Out of line: most texts are.
+void put_time_field_of_text(char* out, const unsigned char (&copied)[8], uint8_t length);
+void put_real_field_of_text(char* out, const unsigned char (&copied)[16], uint8_t length);
+}  // namespace detail
+
 // The time fields of a queued record's lines: its own, or made from its
-// texts, where they differ from the last record's, into `fields`.
-const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued);
+// texts, where they differ from the last record's, into `fields`. Inline,
+// as the real fields: the writer makes them once a record.
+inline const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued) {
+  if (!queued.from_text) {
+    // The next record's fields are all made again: no text gives 0.
+    for (uint64_t& made_from : fields.made_from) made_from = 0;
+    return queued.lines.prefix();
+  }
+  const RecordTexts& texts = queued.texts;
+#pragma GCC unroll 6
+  for (int i = 0; i < 6; ++i) {
+    const uint8_t length = texts.time_length[i];
+    const uint64_t bytes = text_word(texts.time[i], length);
+    if (bytes == fields.made_from[i]) continue;
+    fields.made_from[i] = bytes;
+    char* field = fields.text + 6 * i;
+    if (!put_integer_field_text(field, texts.time[i], length)) {
+      detail::put_time_field_of_text(field, texts.time[i], length);
+    }
+  }
+  return fields.text;
+}
 
 // Real field `which` (0 hs, 1 tp, 2 watlev) of a queued record's lines at
 // `out`: its own, or made from its text. Up to REAL_FIELD_SPILL bytes after
 // the field may be written too, which the caller overwrites or ignores.
 inline constexpr int REAL_FIELD_SPILL = DATA_FIELD_TEXT_ROOM - DATA_FIELD_WIDTH;
-void put_real_field(char* out, const QueuedRecord& queued, int which);
+inline void put_real_field(char* out, const QueuedRecord& queued, int which) {
+  if (!queued.from_text) {
+    std::memcpy(out, queued.lines.field(which), DATA_FIELD_WIDTH);
+    return;
+  }
+  const RecordTexts& texts = queued.texts;
+  const uint8_t length = texts.value_length[which];
+  if (!put_data_field_text(out, texts.values[which], length, texts.value_point[which])) {
+    detail::put_real_field_of_text(out, texts.values[which], length);
+  }
+}
 
 }  // namespace tolvane
