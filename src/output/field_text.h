@@ -106,8 +106,9 @@ inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t l
   constexpr uint32_t POINT_COLUMN = DATA_FIELD_WIDTH - 5;  // 9
   const bool negative = text[0] == '-';
   const uint32_t before_point = point - (negative ? 1 : 0);
-  // Longer than the field (or no more than the point): no text of that form.
-  if (length - point - 1 >= 5 && point != length) return false;
+  // More than four decimals (length - point is 0 without a point, 1 for a
+  // point alone): no text of that form.
+  if (length - point > 5) return false;
   if (text[0] == '+' || before_point - 1 >= 8 || (text[negative] == '0' && before_point > 1)) {
     return false;
   }
