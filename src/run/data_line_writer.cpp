@@ -43,15 +43,26 @@ std::size_t records_with_room(const LineRoom (&rooms)[3]) {
 }
 
 // A record's three lines into rooms that hold them. Each real field is made
-// in its line, and the line end after it covers its spill.
-void put_lines_in_room(LineRoom (&rooms)[3], const char* time_fields, const QueuedRecord& record) {
+// in its line, and the line end after it covers its spill. One branch on
+// how the record was queued: the stores into the lines might otherwise
+// make each field ask again.
+void put_lines_in_room(LineRoom (&rooms)[3], TimeFields& fields, const QueuedRecord& record) {
+  if (record.from_text) {
+    const char* time_fields = time_fields_of_texts(fields, record.texts);
 #pragma GCC unroll 3
-  for (int k = 0; k < 3; ++k) {
-    char* line = rooms[k].next;
-    std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
-    put_real_field(line + DATA_LINE_PREFIX_WIDTH, record, k);
-    std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
-    rooms[k].next = line + DATA_LINE_LENGTH;
+    for (int k = 0; k < 3; ++k) {
+      char* line = rooms[k].next;
+      std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
+      put_real_field_of_texts(line + DATA_LINE_PREFIX_WIDTH, record.texts, k);
+      std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
+      rooms[k].next = line + DATA_LINE_LENGTH;
+    }
+  } else {
+    const char* time_fields = time_fields_of_lines(fields, record.lines);
+    for (int k = 0; k < 3; ++k) {
+      fill_record_line(rooms[k].next, time_fields, record.lines.field(k));
+      rooms[k].next += DATA_LINE_LENGTH;
+    }
   }
 }
 
@@ -97,7 +108,7 @@ LineFailure write_data_lines(DataLineWriter& writer, const QueuedRecord* records
       // The records were written by the other thread's processor: asking for
       // them early hides the transfer between the two caches.
       __builtin_prefetch(records + i + 4);
-      put_lines_in_room(rooms, record_time_fields(writer.time_fields, records[i]), records[i]);
+      put_lines_in_room(rooms, writer.time_fields, records[i]);
     }
     if (i < count) {
       failure = put_lines_through_streams(

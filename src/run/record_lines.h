@@ -93,16 +93,10 @@ void put_time_field_of_text(char* out, const unsigned char (&copied)[8], uint8_t
 void put_real_field_of_text(char* out, const unsigned char (&copied)[16], uint8_t length);
 }  // namespace detail
 
-// The time fields of a queued record's lines: its own, or made from its
-// texts, where they differ from the last record's, into `fields`. Inline,
-// as the real fields: the writer makes them once a record.
-inline const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued) {
-  if (!queued.from_text) {
-    // The next record's fields are all made again: no text gives 0.
-    for (uint64_t& made_from : fields.made_from) made_from = 0;
-    return queued.lines.prefix();
-  }
-  const RecordTexts& texts = queued.texts;
+// The time fields of a record queued as texts, made where they differ
+// from the last record's, into `fields`. Inline, as the real fields: the
+// writer makes them once a record.
+inline const char* time_fields_of_texts(TimeFields& fields, const RecordTexts& texts) {
 #pragma GCC unroll 6
   for (int i = 0; i < 6; ++i) {
     const uint8_t length = texts.time_length[i];
@@ -116,20 +110,34 @@ inline const char* record_time_fields(TimeFields& fields, const QueuedRecord& qu
   }
   return fields.text;
 }
+// Those of a record queued as lines, its own.
+inline const char* time_fields_of_lines(TimeFields& fields, const RecordLinesText& lines) {
+  // The next record's fields are all made again: no text gives 0.
+  for (uint64_t& made_from : fields.made_from) made_from = 0;
+  return lines.prefix();
+}
+// Either.
+inline const char* record_time_fields(TimeFields& fields, const QueuedRecord& queued) {
+  return queued.from_text ? time_fields_of_texts(fields, queued.texts)
+                          : time_fields_of_lines(fields, queued.lines);
+}
 
-// Real field `which` (0 hs, 1 tp, 2 watlev) of a queued record's lines at
-// `out`: its own, or made from its text. Up to REAL_FIELD_SPILL bytes after
-// the field may be written too, which the caller overwrites or ignores.
+// Real field `which` (0 hs, 1 tp, 2 watlev) of a record queued as texts,
+// made from its text at `out`. Up to REAL_FIELD_SPILL bytes after the field
+// may be written too, which the caller overwrites or ignores.
 inline constexpr int REAL_FIELD_SPILL = DATA_FIELD_TEXT_ROOM - DATA_FIELD_WIDTH;
-inline void put_real_field(char* out, const QueuedRecord& queued, int which) {
-  if (!queued.from_text) {
-    std::memcpy(out, queued.lines.field(which), DATA_FIELD_WIDTH);
-    return;
-  }
-  const RecordTexts& texts = queued.texts;
+inline void put_real_field_of_texts(char* out, const RecordTexts& texts, int which) {
   const uint8_t length = texts.value_length[which];
   if (!put_data_field_text(out, texts.values[which], length, texts.value_point[which])) {
     detail::put_real_field_of_text(out, texts.values[which], length);
+  }
+}
+// The same field of any queued record: made from its text, or its own.
+inline void put_real_field(char* out, const QueuedRecord& queued, int which) {
+  if (queued.from_text) {
+    put_real_field_of_texts(out, queued.texts, which);
+  } else {
+    std::memcpy(out, queued.lines.field(which), DATA_FIELD_WIDTH);
   }
 }
 
