@@ -35,38 +35,49 @@ struct QueuedRecord {
   };
 };
 
-// Copies the texts into `queued`; false, copying nothing, where one is too
-// long to copy or a real's is not of digits alone. Inline: it runs once a
-// record, where the texts were just read.
-// The time fields' texts are where the reader left them, not copied first.
-inline bool queue_texts(QueuedRecord& queued, const IntegerText* const (&time)[6],
-                        const RealText& hs, const RealText& tp, const RealText& watlev) {
+namespace detail {
+
+// One text into its place in `texts`; false where it is too long to copy,
+// or a real's is not of digits alone.
+[[gnu::always_inline]] inline bool queue_time_text(RecordTexts& texts, int i,
+                                                   const IntegerText& t) {
   // The reader leaves 16 bytes from each text readable.
-  for (const IntegerText* t : time) {
-    if (t->length > sizeof queued.texts.time[0]) return false;
-  }
-  // A real with an exponent, or infinity or NaN, is no text a field shows.
-  const RealText* values[3] = {&hs, &tp, &watlev};
-  for (const RealText* t : values) {
-    if (t->length > sizeof queued.texts.values[0] || !t->digits_only) return false;
-  }
-  queued.from_text = true;
-  RecordTexts& texts = queued.texts;
-  for (int i = 0; i < 6; ++i) {
-    std::memcpy(texts.time[i], time[i]->text, sizeof texts.time[i]);
-    texts.time_length[i] = static_cast<uint8_t>(time[i]->length);
-  }
-  for (int k = 0; k < 3; ++k) {
-    std::memcpy(texts.values[k], values[k]->text, sizeof texts.values[k]);
-    texts.value_length[k] = static_cast<uint8_t>(values[k]->length);
-    texts.value_point[k] = static_cast<uint8_t>(values[k]->point);
-  }
+  if (t.length > sizeof texts.time[0]) return false;
+  std::memcpy(texts.time[i], t.text, sizeof texts.time[i]);
+  texts.time_length[i] = static_cast<uint8_t>(t.length);
   return true;
+}
+[[gnu::always_inline]] inline bool queue_value_text(RecordTexts& texts, int k, const RealText& t) {
+  // A real with an exponent, or infinity or NaN, is no text a field shows.
+  if (t.length > sizeof texts.values[0] || !t.digits_only) return false;
+  std::memcpy(texts.values[k], t.text, sizeof texts.values[k]);
+  texts.value_length[k] = static_cast<uint8_t>(t.length);
+  texts.value_point[k] = static_cast<uint8_t>(t.point);
+  return true;
+}
+
+}  // namespace detail
+
+// Copies the texts into `queued`; false where one is too long to copy or a
+// real's is not of digits alone, and `queued` is then to be queued as
+// values. Inline: it runs once a record, where the texts were just read,
+// each text's length read once as it is copied.
+inline bool queue_texts(QueuedRecord& queued, const IntegerText& year, const IntegerText& month,
+                        const IntegerText& day, const IntegerText& hour, const IntegerText& minute,
+                        const IntegerText& second, const RealText& hs, const RealText& tp,
+                        const RealText& watlev) {
+  RecordTexts& texts = queued.texts;
+  queued.from_text =
+      detail::queue_time_text(texts, 0, year) && detail::queue_time_text(texts, 1, month) &&
+      detail::queue_time_text(texts, 2, day) && detail::queue_time_text(texts, 3, hour) &&
+      detail::queue_time_text(texts, 4, minute) && detail::queue_time_text(texts, 5, second) &&
+      detail::queue_value_text(texts, 0, hs) && detail::queue_value_text(texts, 1, tp) &&
+      detail::queue_value_text(texts, 2, watlev);
+  return queued.from_text;
 }
 inline bool queue_texts(QueuedRecord& queued, const IntegerText (&time)[6], const RealText& hs,
                         const RealText& tp, const RealText& watlev) {
-  const IntegerText* const times[6] = {&time[0], &time[1], &time[2], &time[3], &time[4], &time[5]};
-  return queue_texts(queued, times, hs, tp, watlev);
+  return queue_texts(queued, time[0], time[1], time[2], time[3], time[4], time[5], hs, tp, watlev);
 }
 
 // The values of queued texts, as the numbers they were read from read.

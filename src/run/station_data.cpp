@@ -33,13 +33,13 @@ void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
                          const IntegerText& second, const RealText& hs, const RealText&,
                          const RealText& tp,
                          const RealText& watlev) __attribute__((always_inline)) {
-            const IntegerText* const time[6] = {&year, &month, &day, &hour, &minute, &second};
-            if (queue_texts(queued, time, hs, tp, watlev)) {
+            if (queue_texts(queued, year, month, day, hour, minute, second, hs, tp, watlev)) {
               record.pending_texts = &queued.texts;
               return;
             }
             // A text too long to queue, or a real with an exponent: the values
             // now, while the texts are in the buffer.
+            const IntegerText* const time[6] = {&year, &month, &day, &hour, &minute, &second};
             for (int i = 0; i < 6; ++i) record.time[i] = integer_value(*time[i]);
             record.hs = real_value(hs);
             record.tp = real_value(tp);
