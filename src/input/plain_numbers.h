@@ -72,7 +72,9 @@ inline constexpr bool is_plain_integer_length(unsigned length) { return length -
   unsigned others = non_digit_bits(block);
   auto end = static_cast<unsigned>(__builtin_ctz(others));
   point = end;
-  if (end < 16 && block.at[end] == '.') {
+  // Byte 16 is no further than the line's LF when the sixteen before it are
+  // digits: it may be read, and a point there makes a length of 17.
+  if (block.at[end] == '.') {
     others &= others - 1;
     end = static_cast<unsigned>(__builtin_ctz(others));
   }
