@@ -54,15 +54,15 @@ struct LineScan {
 inline constexpr std::size_t BLOCK_ROOM = 16;
 static_assert(BLOCK_ROOM >= NUMBER_TEXT_ROOM);
 
-// The last LF among the bytes of the last fill with BLOCK_ROOM bytes of the
-// buffer's memory from it on, or null. It is looked for once per fill, from
-// the fill's end back, usually within a line or two. A line that starts
-// before it ends at or before it, and each scan of its values stops at its
-// LF: no scan of such a line needs to test for the end of the data or of
-// the memory.
-inline const unsigned char* last_line_end(UnixStream& s) {
-  const auto* data = reinterpret_cast<const unsigned char*>(s.buffer.data);
+// One past the last LF among the bytes of the last fill with BLOCK_ROOM
+// bytes of the buffer's memory from it on, or 0. It is looked for once per
+// fill, from the fill's end back, usually within a line or two. A line that
+// starts before it ends at or before it, and each scan of its values stops
+// at its LF: no scan of such a line needs to test for the end of the data
+// or of the memory.
+inline std::size_t last_line_end(UnixStream& s) {
   if (!s.last_line_end_known) {
+    const auto* data = reinterpret_cast<const unsigned char*>(s.buffer.data);
     const std::size_t room_end =
         s.buffer.capacity >= BLOCK_ROOM ? s.buffer.capacity - BLOCK_ROOM + 1 : 0;
     std::size_t at = s.read_end < room_end ? s.read_end : room_end;
@@ -70,7 +70,7 @@ inline const unsigned char* last_line_end(UnixStream& s) {
     s.last_line_end = at;
     s.last_line_end_known = true;
   }
-  return s.last_line_end > 0 ? data + s.last_line_end - 1 : nullptr;
+  return s.last_line_end;
 }
 
 // Each value of a line from `p`, its first character, by the value syntax.
@@ -386,14 +386,15 @@ template <GapForm FORM, typename... Targets, typename Take>
 template <typename... Targets, typename Take>
 [[gnu::always_inline]] inline const unsigned char* plain_line(UnixStream& stream,
                                                               std::size_t text_limit, Take&& take) {
-  const BufferView bytes = unread_bytes(stream);
+  if (stream.read_pos >= last_line_end(stream)) return nullptr;
   const LineScan scan{text_limit};
-  const unsigned char* last_lf = last_line_end(stream);
-  if (last_lf == nullptr || last_lf < bytes.begin) return nullptr;
   // Blanks before the first value are passed over as the first target does.
-  const unsigned char* p = bytes.begin;
-  if (is_blank(*p)) p = skip_blanks(p);
-  if (is_separator(*p)) return nullptr;
+  const unsigned char* p = unread_bytes(stream).begin;
+  if (const CharClass first = CHAR_CLASS[*p]; first != CC_VALUE) {
+    if (first != CC_BLANK) return nullptr;
+    p = skip_blanks(p);
+    if (is_separator(*p)) return nullptr;
+  }
   return stream.plain_lines_in_columns
              ? plain_line_of_form<GAPS_COLUMNS, Targets...>(stream, p, scan, take)
              : plain_line_of_form<GAPS_SHORT, Targets...>(stream, p, scan, take);
