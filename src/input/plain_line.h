@@ -228,8 +228,8 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 
 // The next value after the blanks that end a number in columns: `stop` is
 // the first byte after them among the number's sixteen, or the one after
-// those sixteen. A gap of blanks alone ends there; any other gap (a comma
-// or semicolon after the blanks, blanks past the sixteen) is told by
+// those sixteen. A gap of blanks alone ends there; any other gap (a tab,
+// comma or semicolon after the blanks, blanks past the sixteen) is told by
 // next_value from its last blank, as from its first.
 [[gnu::always_inline]] inline const unsigned char* past_blanks(const unsigned char* stop) {
   return CHAR_CLASS[*stop] == CC_VALUE ? stop : next_value(stop - 1, CC_BLANK);
@@ -245,11 +245,14 @@ inline void store_plain(UnusedText&, const PlainText&) {}
   const unsigned length = plain_integer_length(block);
   if (is_plain_integer_length(length)) {
     const unsigned char* end = block.at + length;
-    const unsigned gap = non_blank_bits(block) >> length;
-    const CharClass after = (gap & 1) == 0 ? CC_BLANK : CHAR_CLASS[*end];
-    if (after != CC_VALUE) {
+    const unsigned gap = non_space_bits(block) >> length;
+    if ((gap & 1) == 0) {
       value = IntegerText(p, static_cast<uint32_t>(end - p));
-      return after == CC_BLANK ? past_blanks(end + __builtin_ctz(gap)) : next_value(end, after);
+      return past_blanks(end + __builtin_ctz(gap));
+    }
+    if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
+      value = IntegerText(p, static_cast<uint32_t>(end - p));
+      return next_value(end, after);
     }
   }
   CharClass after;
@@ -263,12 +266,15 @@ inline void store_plain(UnusedText&, const PlainText&) {}
   const unsigned length = plain_real_length(block, point);
   if (is_plain_real_length(length)) {
     const unsigned char* end = block.at + length;
-    const unsigned gap = non_blank_bits(block) >> length;
-    const CharClass after = (gap & 1) == 0 ? CC_BLANK : CHAR_CLASS[*end];
-    if (after != CC_VALUE) {
-      value =
-          RealText(p, static_cast<uint32_t>(end - p), point + static_cast<uint32_t>(block.at - p));
-      return after == CC_BLANK ? past_blanks(end + __builtin_ctz(gap)) : next_value(end, after);
+    point += static_cast<uint32_t>(block.at - p);
+    const unsigned gap = non_space_bits(block) >> length;
+    if ((gap & 1) == 0) {
+      value = RealText(p, static_cast<uint32_t>(end - p), point);
+      return past_blanks(end + __builtin_ctz(gap));
+    }
+    if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
+      value = RealText(p, static_cast<uint32_t>(end - p), point);
+      return next_value(end, after);
     }
   }
   CharClass after;
@@ -298,7 +304,8 @@ template <GapForm FORM>
 
 // A gap after the first value of three bytes or more whose last but one
 // is a blank takes the next line for values in columns: a comma or
-// semicolon with a blank on each side does not.
+// semicolon with a blank on each side does not. Each form only asks
+// whether the line leaves it, so the common line stores nothing.
 [[gnu::always_inline]] inline bool column_gap(const unsigned char* separator,
                                               const unsigned char* next) {
   return next - separator >= 3 && CHAR_CLASS[next[-2]] == CC_BLANK;
@@ -370,7 +377,9 @@ template <GapForm FORM, typename... Targets, typename Take>
     if (p == nullptr) return nullptr;
     const unsigned char* next = first_gap<FORM>(p, after);
     if (next == nullptr) return nullptr;
-    stream.plain_lines_in_columns = column_gap(p, next);
+    if (column_gap(p, next) != (FORM == GAPS_COLUMNS)) {
+      stream.plain_lines_in_columns = FORM != GAPS_COLUMNS;
+    }
     p = line_values<1, FORM>(next, scan, slots);
   }
   if (p == nullptr) return nullptr;

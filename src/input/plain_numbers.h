@@ -47,12 +47,11 @@ struct NumberBlock {
   return ~static_cast<unsigned>(_mm_movemask_epi8(digit));
 }
 
-// Bit i set where byte i of the block is no blank or tab, and every bit
-// from 16 up.
-[[gnu::always_inline]] inline unsigned non_blank_bits(const NumberBlock& block) {
-  const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(block.bytes, _mm_set1_epi8(' ')),
-                                      _mm_cmpeq_epi8(block.bytes, _mm_set1_epi8('\t')));
-  return ~static_cast<unsigned>(_mm_movemask_epi8(blanks));
+// Bit i set where byte i of the block is no blank, and every bit from 16
+// up. Tabs, which columns seldom hold, count as other bytes here.
+[[gnu::always_inline]] inline unsigned non_space_bits(const NumberBlock& block) {
+  const __m128i spaces = _mm_cmpeq_epi8(block.bytes, _mm_set1_epi8(' '));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(spaces));
 }
 
 // The length from `block.at` of an integer of one to nine digits: within
