@@ -202,18 +202,17 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 // `first` is the class of the separator.
 [[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator,
                                                               const CharClass first) {
-  // Most gaps are one or two bytes: they are told by the classes of the
-  // bytes, as the longer ones below would read them.
+  // Most gaps are one to three bytes: they are told by the classes of the
+  // bytes, as the longer ones below would read them. Blanks (1) with at
+  // most one comma or semicolon (2) add up to at most one more than their
+  // count; a second comma (a null value) or a line end or slash (3) adds
+  // up to more.
   const CharClass second = CHAR_CLASS[separator[1]];
   if (second == CC_VALUE) return first != CC_END ? separator + 1 : nullptr;
-  if (first == CC_BLANK || (first == CC_DELIMITER && second == CC_BLANK)) {
-    const CharClass third = CHAR_CLASS[separator[2]];
-    // Two blanks, or a blank and a comma either way round.
-    if (third == CC_VALUE && second != CC_END) return separator + 2;
-    // A comma with a blank on each side.
-    if (second == CC_DELIMITER && third == CC_BLANK && CHAR_CLASS[separator[3]] == CC_VALUE) {
-      return separator + 3;
-    }
+  const CharClass third = CHAR_CLASS[separator[2]];
+  if (third == CC_VALUE) return first + second <= 3 ? separator + 2 : nullptr;
+  if (CHAR_CLASS[separator[3]] == CC_VALUE) {
+    return first + second + third <= 4 ? separator + 3 : nullptr;
   }
   // Blanks and tabs, then the next value (not the separator itself, which
   // is none), or a comma or semicolon and maybe more of them.
