@@ -397,7 +397,8 @@ template <typename... Targets, typename Take>
   if (stream.read_pos >= last_line_end(stream)) return nullptr;
   const LineScan scan{text_limit};
   // Blanks before the first value are passed over as the first target does.
-  const unsigned char* p = unread_bytes(stream).begin;
+  const unsigned char* p =
+      reinterpret_cast<const unsigned char*>(stream.buffer.data) + stream.read_pos;
   if (const CharClass first = CHAR_CLASS[*p]; first != CC_VALUE) {
     if (first != CC_BLANK) return nullptr;
     p = skip_blanks(p);
