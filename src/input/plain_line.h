@@ -114,14 +114,13 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
                                                               PlainText& value, CharClass& after) {
   const unsigned char* begin;
   const unsigned char* end;
-  const unsigned char* separator = plain_text_end(p, begin, end);
+  const unsigned char* separator = plain_text_end(p, begin, end, after);
   if (separator != nullptr) {
     value = {begin, static_cast<std::size_t>(end - begin)};
-  } else {
-    separator = text_by_syntax(p, value);
-    if (separator == nullptr) return nullptr;
+    return value.length > scan.text_limit ? nullptr : separator;
   }
-  return value.length > scan.text_limit ? nullptr : with_class(separator, after);
+  separator = with_class(text_by_syntax(p, value), after);
+  return separator == nullptr || value.length > scan.text_limit ? nullptr : separator;
 }
 // A number's text where the number target would read a value; the line
 // has the room its texts are promised. The plainest numbers are measured

@@ -53,22 +53,27 @@ template <typename StopBits>
 // A text from `p`, its first character, which is no separator: quoted with
 // no doubled delimiter, no line end and no exclamation mark after it, or
 // unquoted with no asterisk (which may make its leading digits a repeat
-// count). `begin` and `end` take where its characters lie.
+// count). `begin` and `end` take where its characters lie, `after` the
+// class of the separator after it.
 [[gnu::always_inline]] inline const unsigned char* plain_text_end(const unsigned char* p,
                                                                   const unsigned char*& begin,
-                                                                  const unsigned char*& end) {
+                                                                  const unsigned char*& end,
+                                                                  CharClass& after) {
   const int delimiter = *p;
   if (is_quote(delimiter)) {
     const unsigned char* closing = first_stop(
         p + 1, [delimiter](const unsigned char* at)
                    __attribute__((always_inline)) { return quoted_stop_bits(at, delimiter); });
-    if (*closing != delimiter || !is_separator(closing[1])) return nullptr;
+    if (*closing != delimiter) return nullptr;
+    after = CHAR_CLASS[closing[1]];
+    if (after == CC_VALUE) return nullptr;
     begin = p + 1;
     end = closing;
     return closing + 1;
   }
   const unsigned char* stop = first_stop(p, unquoted_stop_bits);
-  if (!is_separator(*stop)) return nullptr;  // an asterisk or a control byte
+  after = CHAR_CLASS[*stop];
+  if (after == CC_VALUE) return nullptr;  // an asterisk or a control byte
   begin = p;
   end = stop;
   return stop;
@@ -77,7 +82,7 @@ template <typename StopBits>
 #else
 
 inline const unsigned char* plain_text_end(const unsigned char*, const unsigned char*&,
-                                           const unsigned char*&) {
+                                           const unsigned char*&, CharClass&) {
   return nullptr;
 }
 
