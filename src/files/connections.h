@@ -64,9 +64,9 @@ struct UnixStream {
   // (0: none), once it has looked for it; a fill forgets it.
   std::size_t last_line_end = 0;
   bool last_line_end_known = false;
-  // The last line a line reader took whole had its values in columns: how
-  // it passes the gaps of the next.
-  bool plain_lines_in_columns = false;
+  // How a line reader passes the gaps of the next line it takes whole, told
+  // by the last one's (its own code; 0 for one by one).
+  unsigned char plain_gap_form = 0;
   std::size_t pending = 0;  // bytes of `buffer` not yet written
   // A file that held data before this open emptied it: its bytes are given
   // to the device as they come (see unix_stream.cpp).

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -30,6 +32,16 @@ namespace tolvane {
 // rules as a TextField, and not stored.
 struct UnusedText {};
 
+// How the gaps of a line taken whole are passed: one by one; for values in
+// columns, each number's gap from the sixteen bytes that measured it, where
+// long runs of blanks cost no more than one; or, where a comma, semicolon
+// or tab separates the values, each gap first compared with the line's
+// first, byte for byte, which tells both where a number ends and that the
+// gap is one. Every form reads every line alike; each line's first gap
+// chooses the form of the next (the lines of a file are mostly laid out
+// alike), which next_gap_form tells.
+enum GapForm : unsigned char { GAPS_SHORT, GAPS_COLUMNS, GAPS_REPEATED };
+
 namespace detail {
 
 // Where a text value lies in the buffer.
@@ -46,6 +58,11 @@ using PlainSlot =
 // What a line's values are read within.
 struct LineScan {
   std::size_t text_limit;  // longer text would first grow the value buffer
+  // Where gaps repeat the first: its bytes, and as many low bytes set in
+  // gap_mask as it has (one to three).
+  uint32_t gap_bytes = 0;
+  uint32_t gap_mask = 0;
+  uint32_t gap_length = 0;
 };
 
 // Sixteen bytes may be loaded from any byte of a line up to its LF: the
@@ -162,11 +179,6 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
   }
   return with_class(real_text_by_syntax(p, value), after);
 }
-
-// How the gaps of a line are passed: one by one as next_value tells them,
-// or, for values in columns, each number's gap from the sixteen bytes that
-// measured it, where long runs of blanks cost no more than one.
-enum GapForm { GAPS_SHORT, GAPS_COLUMNS };
 
 inline void store_plain(int32_t& target, int32_t value) { target = value; }
 inline void store_plain(IntegerText& target, const IntegerText& value) { target = value; }
@@ -289,6 +301,75 @@ template <typename Slot>
   return p != nullptr ? next_value(p, after) : nullptr;
 }
 
+// The gap at `end` where it repeats the line's first and a value follows:
+// the next value's first byte, or null.
+[[gnu::always_inline]] inline const unsigned char* repeated_gap(const unsigned char* end,
+                                                                const LineScan& scan) {
+  uint32_t word;
+  std::memcpy(&word, end, sizeof word);
+  if ((word & scan.gap_mask) != scan.gap_bytes) return nullptr;
+  const unsigned char* next = end + scan.gap_length;
+  return CHAR_CLASS[*next] == CC_VALUE ? next : nullptr;
+}
+
+#if defined(__SSE2__)
+// A number and the gap after it where gaps repeat the first: the number's
+// text into `value` and the next value's first byte, as line_value and
+// next_value give them. The gap's first byte is a separator, so where it
+// repeats, the number ends before it.
+[[gnu::always_inline]] inline const unsigned char* repeated_value(const unsigned char* p,
+                                                                  const LineScan& scan,
+                                                                  IntegerText& value) {
+  const NumberBlock block = number_block(p);
+  const unsigned length = plain_integer_length(block);
+  if (is_plain_integer_length(length)) {
+    const unsigned char* end = block.at + length;
+    if (const unsigned char* next = repeated_gap(end, scan)) {
+      value = IntegerText(p, static_cast<uint32_t>(end - p));
+      return next;
+    }
+    if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
+      value = IntegerText(p, static_cast<uint32_t>(end - p));
+      return next_value(end, after);
+    }
+  }
+  CharClass after;
+  const unsigned char* separator = with_class(integer_text_by_syntax(p, value), after);
+  return separator != nullptr ? next_value(separator, after) : nullptr;
+}
+[[gnu::always_inline]] inline const unsigned char* repeated_value(const unsigned char* p,
+                                                                  const LineScan& scan,
+                                                                  RealText& value) {
+  const NumberBlock block = number_block(p);
+  uint32_t point;
+  const unsigned length = plain_real_length(block, point);
+  if (is_plain_real_length(length)) {
+    const unsigned char* end = block.at + length;
+    point += static_cast<uint32_t>(block.at - p);
+    if (const unsigned char* next = repeated_gap(end, scan)) {
+      value = RealText(p, static_cast<uint32_t>(end - p), point);
+      return next;
+    }
+    if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
+      value = RealText(p, static_cast<uint32_t>(end - p), point);
+      return next_value(end, after);
+    }
+  }
+  CharClass after;
+  const unsigned char* separator = with_class(real_text_by_syntax(p, value), after);
+  return separator != nullptr ? next_value(separator, after) : nullptr;
+}
+#endif
+// Any other value where gaps repeat as on any line.
+template <typename Slot>
+[[gnu::always_inline]] inline const unsigned char* repeated_value(const unsigned char* p,
+                                                                  const LineScan& scan,
+                                                                  Slot& value) {
+  CharClass after;
+  p = line_value(p, scan, value, after);
+  return p != nullptr ? next_value(p, after) : nullptr;
+}
+
 // The gap after a line's first value, as the line's form passes it: in
 // columns straight over the run of blanks that usually lies there.
 template <GapForm FORM>
@@ -300,13 +381,20 @@ template <GapForm FORM>
   return next_value(separator, first);
 }
 
-// A gap after the first value of three bytes or more whose last but one
-// is a blank takes the next line for values in columns: a comma or
-// semicolon with a blank on each side does not. Each form only asks
-// whether the line leaves it, so the common line stores nothing.
-[[gnu::always_inline]] inline bool column_gap(const unsigned char* separator,
-                                              const unsigned char* next) {
-  return next - separator >= 3 && CHAR_CLASS[next[-2]] == CC_BLANK;
+// The form a line's first gap, from `separator` to `next`, takes the next
+// line's for: three bytes or more whose last but one is a blank (a run of
+// blanks) for values in columns; else up to three that hold a comma,
+// semicolon or tab for gaps that repeat; else gaps one by one.
+inline constexpr uint32_t LOW_GAP_BYTES[4] = {0, 0xff, 0xffff, 0xffffff};
+[[gnu::always_inline]] inline GapForm gap_form(const unsigned char* separator,
+                                               const unsigned char* next) {
+  const auto length = static_cast<std::size_t>(next - separator);
+  if (length >= 3 && CHAR_CLASS[next[-2]] == CC_BLANK) return GAPS_COLUMNS;
+  if (length > 3) return GAPS_SHORT;
+  uint32_t word;
+  std::memcpy(&word, separator, sizeof word);
+  const uint32_t mask = LOW_GAP_BYTES[length];
+  return (word & mask) == (0x20202020u & mask) ? GAPS_SHORT : GAPS_REPEATED;
 }
 
 }  // namespace detail
@@ -337,6 +425,8 @@ template <std::size_t I, GapForm FORM, typename Slots>
   } else {
     if constexpr (FORM == GAPS_COLUMNS) {
       p = column_value(p, scan, std::get<I>(slots));
+    } else if constexpr (FORM == GAPS_REPEATED) {
+      p = repeated_value(p, scan, std::get<I>(slots));
     } else {
       CharClass after;
       p = line_value(p, scan, std::get<I>(slots), after);
@@ -375,10 +465,20 @@ template <GapForm FORM, typename... Targets, typename Take>
     if (p == nullptr) return nullptr;
     const unsigned char* next = first_gap<FORM>(p, after);
     if (next == nullptr) return nullptr;
-    if (column_gap(p, next) != (FORM == GAPS_COLUMNS)) {
-      stream.plain_lines_in_columns = FORM != GAPS_COLUMNS;
+    if (const GapForm form = gap_form(p, next); form != FORM) stream.plain_gap_form = form;
+    if constexpr (FORM == GAPS_REPEATED) {
+      // Of a longer gap its first three bytes, blanks with at most one comma
+      // like the whole: a gap too wherever a value follows them.
+      LineScan repeated = scan;
+      const auto length = static_cast<uint32_t>(next - p);
+      repeated.gap_length = length < 3 ? length : 3;
+      repeated.gap_mask = LOW_GAP_BYTES[repeated.gap_length];
+      std::memcpy(&repeated.gap_bytes, p, sizeof repeated.gap_bytes);
+      repeated.gap_bytes &= repeated.gap_mask;
+      p = line_values<1, FORM>(next, repeated, slots);
+    } else {
+      p = line_values<1, FORM>(next, scan, slots);
     }
-    p = line_values<1, FORM>(next, scan, slots);
   }
   if (p == nullptr) return nullptr;
   // After the last value only a line end can matter: a lone CR there may end
@@ -390,7 +490,7 @@ template <GapForm FORM, typename... Targets, typename Take>
   hand_slots(take, slots, std::index_sequence_for<Targets...>{});
   return lf;
 }
-template <typename... Targets, typename Take>
+template <GapForm FORM, typename... Targets, typename Take>
 [[gnu::always_inline]] inline const unsigned char* plain_line(UnixStream& stream,
                                                               std::size_t text_limit, Take&& take) {
   if (stream.read_pos >= last_line_end(stream)) return nullptr;
@@ -403,9 +503,18 @@ template <typename... Targets, typename Take>
     p = skip_blanks(p);
     if (is_separator(*p)) return nullptr;
   }
-  return stream.plain_lines_in_columns
-             ? plain_line_of_form<GAPS_COLUMNS, Targets...>(stream, p, scan, take)
-             : plain_line_of_form<GAPS_SHORT, Targets...>(stream, p, scan, take);
+  return plain_line_of_form<FORM, Targets...>(stream, p, scan, take);
+}
+template <typename... Targets, typename Take>
+const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take&& take) {
+  switch (stream.plain_gap_form) {
+    case GAPS_COLUMNS:
+      return plain_line<GAPS_COLUMNS, Targets...>(stream, text_limit, take);
+    case GAPS_REPEATED:
+      return plain_line<GAPS_REPEATED, Targets...>(stream, text_limit, take);
+    default:
+      return plain_line<GAPS_SHORT, Targets...>(stream, text_limit, take);
+  }
 }
 
 }  // namespace detail
@@ -430,15 +539,23 @@ bool read_plain_line(ReadStatement& st, Targets&... targets) {
 // is, `take` is called with each value where read_plain_line would have
 // stored it: an IntegerText or RealText target's as one, a text's as a
 // PlainText. Returns false, having taken nothing, where the statement is
-// to be read as usual.
-template <typename... Targets, typename Take>
+// to be read as usual. The gaps are passed in FORM.
+template <GapForm FORM, typename... Targets, typename Take>
 [[gnu::always_inline]] inline bool read_plain_statement(Connection& unit, Take&& take) {
   detail::UnixStream& stream = *unit.s;
   const unsigned char* lf =
-      detail::plain_line<Targets...>(stream, unit.record.capacity, std::forward<Take>(take));
+      detail::plain_line<FORM, Targets...>(stream, unit.record.capacity, std::forward<Take>(take));
   if (lf == nullptr) return false;
   detail::take_bytes_until(stream, lf + 1);
   return true;
+}
+
+// The form the next line taken whole from a connected unit is best read
+// in. A caller that reads many lines in a row keeps one loop per form,
+// reading in it while the lines keep that form: each form's reading is then
+// compiled apart from the others and keeps its own registers.
+inline GapForm next_gap_form(const Connection& unit) {
+  return static_cast<GapForm>(unit.s->plain_gap_form);
 }
 
 }  // namespace tolvane

@@ -62,10 +62,11 @@ namespace detail {
 // real's is not of digits alone, and `queued` is then to be queued as
 // values. Inline: it runs once a record, where the texts were just read,
 // each text's length read once as it is copied.
-inline bool queue_texts(QueuedRecord& queued, const IntegerText& year, const IntegerText& month,
-                        const IntegerText& day, const IntegerText& hour, const IntegerText& minute,
-                        const IntegerText& second, const RealText& hs, const RealText& tp,
-                        const RealText& watlev) {
+[[gnu::always_inline]] inline bool queue_texts(QueuedRecord& queued, const IntegerText& year,
+                                               const IntegerText& month, const IntegerText& day,
+                                               const IntegerText& hour, const IntegerText& minute,
+                                               const IntegerText& second, const RealText& hs,
+                                               const RealText& tp, const RealText& watlev) {
   RecordTexts& texts = queued.texts;
   queued.from_text =
       detail::queue_time_text(texts, 0, year) && detail::queue_time_text(texts, 1, month) &&

@@ -20,13 +20,14 @@ void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
 }
 
 // One record, queued for its lines: as the texts of its numbers where its
-// line is plain, as its values otherwise.
+// line is plain (its gaps passed in FORM), as its values otherwise.
+template <GapForm FORM>
 [[gnu::always_inline]] inline void read_data_record(DataRecord& record, QueuedRecord& queued,
                                                     Connection& data_unit) {
   // The text and the real between hs and tp are never used: the common form
   // stores neither.
   const bool plain =
-      read_plain_statement<UnusedText, IntegerText, IntegerText, IntegerText, IntegerText,
+      read_plain_statement<FORM, UnusedText, IntegerText, IntegerText, IntegerText, IntegerText,
                            IntegerText, IntegerText, RealText, RealText, RealText, RealText>(
           data_unit, [&](const auto&, const IntegerText& year, const IntegerText& month,
                          const IntegerText& day, const IntegerText& hour, const IntegerText& minute,
@@ -60,6 +61,19 @@ void queue_record_values(const DataRecord& record, QueuedRecord& queued) {
   queue_record_values(record, queued);
 }
 
+// Records `first` on to `count` while the lines keep FORM, each form's loop
+// apart from the others; returns the number of the next record to read.
+template <GapForm FORM>
+[[gnu::noinline]] int32_t read_records_in_form(DataRecord& record, int32_t first, int32_t count,
+                                               RecordPipeline& pipeline, Connection& data_unit) {
+  for (int32_t j = first; j <= count; ++j) {
+    read_data_record<FORM>(record, pipeline_next(pipeline), data_unit);
+    pipeline_add(pipeline);
+    if (next_gap_form(data_unit) != FORM) return j + 1;
+  }
+  return count + 1;
+}
+
 }  // namespace
 
 void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pipeline) {
@@ -74,9 +88,18 @@ void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pi
   pipeline_begin_station(pipeline, count);
   // Connected, or the reads above would have ended the run.
   Connection& data_unit = connection_for(step_context(STEP_READ_DATA_RECORD));
-  for (int32_t j = 1; j <= count; ++j) {
-    read_data_record(record, pipeline_next(pipeline), data_unit);
-    pipeline_add(pipeline);
+  for (int32_t j = 1; j <= count;) {
+    switch (next_gap_form(data_unit)) {
+      case GAPS_COLUMNS:
+        j = read_records_in_form<GAPS_COLUMNS>(record, j, count, pipeline, data_unit);
+        break;
+      case GAPS_REPEATED:
+        j = read_records_in_form<GAPS_REPEATED>(record, j, count, pipeline, data_unit);
+        break;
+      default:
+        j = read_records_in_form<GAPS_SHORT>(record, j, count, pipeline, data_unit);
+        break;
+    }
   }
   // The next station reads another file, or on in this one.
   take_pending_values(record);

@@ -77,11 +77,18 @@ ReadOutcome outcome_of(Reading reading) {
 enum NumberTargets { AS_VALUES, AS_TEXTS };
 constexpr NumberTargets BOTH_TARGETS[] = {AS_VALUES, AS_TEXTS};
 
-// The gaps of a line passed one by one, or, as after a line of values in
-// columns, each number's gap from the bytes that measured the number: a line
-// reads the same either way.
-constexpr bool BOTH_GAP_FORMS[] = {false, true};
-std::string form_name(bool in_columns) { return in_columns ? ", in columns" : ""; }
+// The gaps of a line passed one by one; as after a line of values in
+// columns, each number's gap from the bytes that measured the number; or as
+// after a line of commas, each gap first compared with the line's first: a
+// line reads the same in every form.
+using GapForm = tolvane::GapForm;
+constexpr GapForm GAP_FORMS[] = {tolvane::GAPS_SHORT, tolvane::GAPS_COLUMNS,
+                                 tolvane::GAPS_REPEATED};
+std::string form_name(GapForm form) {
+  return form == tolvane::GAPS_COLUMNS    ? ", in columns"
+         : form == tolvane::GAPS_REPEATED ? ", gaps repeated"
+                                          : "";
+}
 
 // A whole line into the record, its numbers read as `targets` say.
 bool read_plain_record(tolvane::ReadStatement& st, Record& r, NumberTargets targets) {
@@ -120,11 +127,11 @@ class PlainLineRead : public PlainLineTest {
       return statements;
     });
     for (const NumberTargets targets : BOTH_TARGETS) {
-      for (const bool in_columns : BOTH_GAP_FORMS) {
+      for (const GapForm form : GAP_FORMS) {
         SCOPED_TRACE((targets == AS_VALUES ? "numbers as values" : "numbers as texts") +
-                     form_name(in_columns));
+                     form_name(form));
         const ReadOutcome plain =
-            outcome_of([&] { return read_plain(data, true, targets, in_columns).statements; });
+            outcome_of([&] { return read_plain(data, true, targets, form).statements; });
         EXPECT_EQ(plain, by_target);
       }
     }
@@ -134,12 +141,12 @@ class PlainLineRead : public PlainLineTest {
   // and heading of a data file do), statement 2 as the conversion reads a
   // data record, then statement 3 of one integer when `then_integer`.
   PlainRead read_plain(const std::string& bytes, bool then_integer = true,
-                       NumberTargets targets = AS_VALUES, bool in_columns = false) {
+                       NumberTargets targets = AS_VALUES, GapForm form = tolvane::GAPS_SHORT) {
     open_data(bytes);
     run_statement(1, "");
     Record r;
     tolvane::ReadStatement st = tolvane::begin_read(11, 2);
-    st.stream->plain_lines_in_columns = in_columns;
+    st.stream->plain_gap_form = form;
     const bool taken = read_plain_record(st, r, targets);
     if (!taken) {
       tolvane::read_item(st, r.text);
@@ -215,10 +222,10 @@ TEST_F(PlainLineRead, SameAsTargetByTarget) {
     std::vector<Statement> expected = read(data, {"", "TIIIIIIRRRR", "I"});
     expected.erase(expected.begin());
     for (const NumberTargets targets : BOTH_TARGETS) {
-      for (const bool in_columns : BOTH_GAP_FORMS) {
+      for (const GapForm form : GAP_FORMS) {
         SCOPED_TRACE(std::string(c.what) + (targets == AS_VALUES ? ", as values" : ", as texts") +
-                     form_name(in_columns));
-        const PlainRead plain = read_plain(data, true, targets, in_columns);
+                     form_name(form));
+        const PlainRead plain = read_plain(data, true, targets, form);
         EXPECT_EQ(plain.taken, c.taken);
         EXPECT_EQ(plain.statements, expected);
       }
@@ -474,10 +481,10 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
                                                run_statement(3, "I")};
       close_data();
       const std::size_t lf = first + line.size() - 1;
-      for (const bool in_columns : BOTH_GAP_FORMS) {
-        const PlainRead plain = read_plain(data, true, AS_VALUES, in_columns);
-        EXPECT_EQ(plain.taken, lf + room <= buffer) << form_name(in_columns);
-        ASSERT_EQ(plain.statements, expected) << form_name(in_columns);
+      for (const GapForm form : GAP_FORMS) {
+        const PlainRead plain = read_plain(data, true, AS_VALUES, form);
+        EXPECT_EQ(plain.taken, lf + room <= buffer) << form_name(form);
+        ASSERT_EQ(plain.statements, expected) << form_name(form);
       }
     }
   }
