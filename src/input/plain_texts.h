@@ -71,7 +71,10 @@ template <typename StopBits>
     end = closing;
     return closing + 1;
   }
-  const unsigned char* stop = first_stop(p, unquoted_stop_bits);
+  // The first byte is no separator: the search starts after it, which
+  // finds the end of a text of sixteen bytes in one block.
+  if (delimiter < ' ' || delimiter == '*') return nullptr;
+  const unsigned char* stop = first_stop(p + 1, unquoted_stop_bits);
   after = CHAR_CLASS[*stop];
   if (after == CC_VALUE) return nullptr;  // an asterisk or a control byte
   begin = p;
