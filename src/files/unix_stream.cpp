@@ -116,6 +116,7 @@ int stream_close(UnixStream& s) {
 std::size_t stream_fill(const StatementContext& ctx, UnixStream& s) {
   s.read_pos = 0;
   s.read_end = 0;
+  s.last_line_end = 0;
   s.last_line_end_known = false;
   const CallResult got = platform_read(s.fd, s.buffer.data, s.buffer.capacity);
   if (got.error != 0) fail_statement(ctx, FAILURE_SYSTEM, nullptr, got.error);

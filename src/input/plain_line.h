@@ -77,7 +77,7 @@ static_assert(BLOCK_ROOM >= NUMBER_TEXT_ROOM);
 // starts before it ends at or before it, and each scan of its values stops
 // at its LF: no scan of such a line needs to test for the end of the data
 // or of the memory.
-inline std::size_t last_line_end(UnixStream& s) {
+inline std::size_t find_last_line_end(UnixStream& s) {
   if (!s.last_line_end_known) {
     const auto* data = reinterpret_cast<const unsigned char*>(s.buffer.data);
     const std::size_t room_end =
@@ -465,7 +465,11 @@ template <GapForm FORM, typename... Targets, typename Take>
     if (p == nullptr) return nullptr;
     const unsigned char* next = first_gap<FORM>(p, after);
     if (next == nullptr) return nullptr;
-    if (const GapForm form = gap_form(p, next); form != FORM) stream.plain_gap_form = form;
+    // Lines in columns stay in columns while their first gap has three
+    // bytes or more: only a shorter one asks which form to leave for.
+    if (FORM == GAPS_COLUMNS ? next - p < 3 : gap_form(p, next) != FORM) {
+      stream.plain_gap_form = gap_form(p, next);
+    }
     if constexpr (FORM == GAPS_REPEATED) {
       // Of a longer gap its first three bytes, blanks with at most one comma
       // like the whole: a gap too wherever a value follows them.
@@ -493,7 +497,11 @@ template <GapForm FORM, typename... Targets, typename Take>
 template <GapForm FORM, typename... Targets, typename Take>
 [[gnu::always_inline]] inline const unsigned char* plain_line(UnixStream& stream,
                                                               std::size_t text_limit, Take&& take) {
-  if (stream.read_pos >= last_line_end(stream)) return nullptr;
+  // Until it is sought, the offset is 0: only a line that seems not to be
+  // whole asks whether it has been.
+  if (stream.read_pos >= stream.last_line_end && stream.read_pos >= find_last_line_end(stream)) {
+    return nullptr;
+  }
   const LineScan scan{text_limit};
   // Blanks before the first value are passed over as the first target does.
   const unsigned char* p =
