@@ -252,13 +252,13 @@ inline void store_plain(UnusedText&, const PlainText&) {}
                                                                 const LineScan&,
                                                                 IntegerText& value) {
   const NumberBlock block = number_block(p);
-  const unsigned length = plain_integer_length(block);
+  const std::size_t length = plain_integer_length(block);
   if (is_plain_integer_length(length)) {
     const unsigned char* end = block.at + length;
-    const unsigned gap = non_space_bits(block) >> length;
+    const uint64_t gap = non_space_bits(block) >> length;
     if ((gap & 1) == 0) {
       value = IntegerText(p, static_cast<uint32_t>(end - p));
-      return past_blanks(end + __builtin_ctz(gap));
+      return past_blanks(end + __builtin_ctzll(gap));
     }
     if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
       value = IntegerText(p, static_cast<uint32_t>(end - p));
@@ -273,14 +273,14 @@ inline void store_plain(UnusedText&, const PlainText&) {}
                                                                 const LineScan&, RealText& value) {
   const NumberBlock block = number_block(p);
   uint32_t point;
-  const unsigned length = plain_real_length(block, point);
+  const std::size_t length = plain_real_length(block, point);
   if (is_plain_real_length(length)) {
     const unsigned char* end = block.at + length;
     point += static_cast<uint32_t>(block.at - p);
-    const unsigned gap = non_space_bits(block) >> length;
+    const uint64_t gap = non_space_bits(block) >> length;
     if ((gap & 1) == 0) {
       value = RealText(p, static_cast<uint32_t>(end - p), point);
-      return past_blanks(end + __builtin_ctz(gap));
+      return past_blanks(end + __builtin_ctzll(gap));
     }
     if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
       value = RealText(p, static_cast<uint32_t>(end - p), point);
@@ -321,7 +321,7 @@ template <typename Slot>
                                                                   const LineScan& scan,
                                                                   IntegerText& value) {
   const NumberBlock block = number_block(p);
-  const unsigned length = plain_integer_length(block);
+  const std::size_t length = plain_integer_length(block);
   if (is_plain_integer_length(length)) {
     const unsigned char* end = block.at + length;
     if (const unsigned char* next = repeated_gap(end, scan)) {
@@ -342,7 +342,7 @@ template <typename Slot>
                                                                   RealText& value) {
   const NumberBlock block = number_block(p);
   uint32_t point;
-  const unsigned length = plain_real_length(block, point);
+  const std::size_t length = plain_real_length(block, point);
   if (is_plain_real_length(length)) {
     const unsigned char* end = block.at + length;
     point += static_cast<uint32_t>(block.at - p);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -39,55 +40,56 @@ struct NumberBlock {
 }
 
 // Bit i set where byte i of the block is no digit, and every bit from 16
-// up, so the first set bit is the count of leading digits.
-[[gnu::always_inline]] inline unsigned non_digit_bits(const NumberBlock& block) {
+// up, so the first set bit is the count of leading digits. Counts and
+// places are full words: they are added to pointers as they are.
+[[gnu::always_inline]] inline uint64_t non_digit_bits(const NumberBlock& block) {
   // '0' to '9' move to the ten lowest signed byte values; nothing else does.
   const __m128i moved = _mm_add_epi8(block.bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
   const __m128i digit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
-  return ~static_cast<unsigned>(_mm_movemask_epi8(digit));
+  return ~static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(digit)));
 }
 
 // Bit i set where byte i of the block is no blank, and every bit from 16
 // up. Tabs, which columns seldom hold, count as other bytes here.
-[[gnu::always_inline]] inline unsigned non_space_bits(const NumberBlock& block) {
+[[gnu::always_inline]] inline uint64_t non_space_bits(const NumberBlock& block) {
   const __m128i spaces = _mm_cmpeq_epi8(block.bytes, _mm_set1_epi8(' '));
-  return ~static_cast<unsigned>(_mm_movemask_epi8(spaces));
+  return ~static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(spaces)));
 }
 
 // The length from `block.at` of an integer of one to nine digits: within
 // the range of any integer, so nothing else about it needs checking. Any
 // other count says the number is no such integer.
-[[gnu::always_inline]] inline unsigned plain_integer_length(const NumberBlock& block) {
-  return static_cast<unsigned>(__builtin_ctz(non_digit_bits(block)));
+[[gnu::always_inline]] inline std::size_t plain_integer_length(const NumberBlock& block) {
+  return static_cast<std::size_t>(__builtin_ctzll(non_digit_bits(block)));
 }
-inline constexpr bool is_plain_integer_length(unsigned length) { return length - 1 < 9; }
+inline constexpr bool is_plain_integer_length(std::size_t length) { return length - 1 < 9; }
 
 // The length from `block.at` of digits with at most one point (a point
 // alone too: a real of no digits is zero), at most 15 significant digits.
 // `point` takes the place of the point from `block.at`, or the length
 // where there is none.
-[[gnu::always_inline]] inline unsigned plain_real_length(const NumberBlock& block,
-                                                         uint32_t& point) {
-  unsigned others = non_digit_bits(block);
-  auto end = static_cast<unsigned>(__builtin_ctz(others));
-  point = end;
+[[gnu::always_inline]] inline std::size_t plain_real_length(const NumberBlock& block,
+                                                            uint32_t& point) {
+  uint64_t others = non_digit_bits(block);
+  auto end = static_cast<std::size_t>(__builtin_ctzll(others));
+  point = static_cast<uint32_t>(end);
   // Byte 16 is no further than the line's LF when the sixteen before it are
   // digits: it may be read, and a point there makes a length of 17.
   if (block.at[end] == '.') {
     others &= others - 1;
-    end = static_cast<unsigned>(__builtin_ctz(others));
+    end = static_cast<std::size_t>(__builtin_ctzll(others));
   }
   return end;
 }
 // A sign alone is no real.
-inline constexpr bool is_plain_real_length(unsigned length) { return length - 1 < 15; }
+inline constexpr bool is_plain_real_length(std::size_t length) { return length - 1 < 15; }
 
 // An optional sign and a plain integer, then a separator. `after` takes the
 // separator's class.
 [[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p,
                                                                      CharClass& after) {
   const NumberBlock block = number_block(p);
-  const unsigned length = plain_integer_length(block);
+  const std::size_t length = plain_integer_length(block);
   if (!is_plain_integer_length(length)) return nullptr;
   after = CHAR_CLASS[block.at[length]];
   return after != CC_VALUE ? block.at + length : nullptr;
@@ -100,7 +102,7 @@ inline constexpr bool is_plain_real_length(unsigned length) { return length - 1 
                                                                   uint32_t& point,
                                                                   CharClass& after) {
   const NumberBlock block = number_block(p);
-  const unsigned length = plain_real_length(block, point);
+  const std::size_t length = plain_real_length(block, point);
   point += static_cast<uint32_t>(block.at - p);
   if (!is_plain_real_length(length)) return nullptr;
   after = CHAR_CLASS[block.at[length]];
