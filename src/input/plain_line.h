@@ -245,62 +245,6 @@ inline void store_plain(UnusedText&, const PlainText&) {}
   return CHAR_CLASS[*stop] == CC_VALUE ? stop : next_value(stop - 1, CC_BLANK);
 }
 
-#if defined(__SSE2__)
-// A number in columns and the gap after it: the number's text into `value`
-// and the next value's first byte, as line_value and next_value give them.
-[[gnu::always_inline]] inline const unsigned char* column_value(const unsigned char* p,
-                                                                const LineScan&,
-                                                                IntegerText& value) {
-  const NumberBlock block = number_block(p);
-  const std::size_t length = plain_integer_length(block);
-  if (is_plain_integer_length(length)) {
-    const unsigned char* end = block.at + length;
-    const uint64_t gap = non_space_bits(block) >> length;
-    if ((gap & 1) == 0) {
-      value = IntegerText(p, static_cast<uint32_t>(end - p));
-      return past_blanks(end + __builtin_ctzll(gap));
-    }
-    if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
-      value = IntegerText(p, static_cast<uint32_t>(end - p));
-      return next_value(end, after);
-    }
-  }
-  CharClass after;
-  const unsigned char* separator = with_class(integer_text_by_syntax(p, value), after);
-  return separator != nullptr ? next_value(separator, after) : nullptr;
-}
-[[gnu::always_inline]] inline const unsigned char* column_value(const unsigned char* p,
-                                                                const LineScan&, RealText& value) {
-  const NumberBlock block = number_block(p);
-  uint32_t point;
-  const std::size_t length = plain_real_length(block, point);
-  if (is_plain_real_length(length)) {
-    const unsigned char* end = block.at + length;
-    point += static_cast<uint32_t>(block.at - p);
-    const uint64_t gap = non_space_bits(block) >> length;
-    if ((gap & 1) == 0) {
-      value = RealText(p, static_cast<uint32_t>(end - p), point);
-      return past_blanks(end + __builtin_ctzll(gap));
-    }
-    if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
-      value = RealText(p, static_cast<uint32_t>(end - p), point);
-      return next_value(end, after);
-    }
-  }
-  CharClass after;
-  const unsigned char* separator = with_class(real_text_by_syntax(p, value), after);
-  return separator != nullptr ? next_value(separator, after) : nullptr;
-}
-#endif
-// Any other value in columns as on any line.
-template <typename Slot>
-[[gnu::always_inline]] inline const unsigned char* column_value(const unsigned char* p,
-                                                                const LineScan& scan, Slot& value) {
-  CharClass after;
-  p = line_value(p, scan, value, after);
-  return p != nullptr ? next_value(p, after) : nullptr;
-}
-
 // The gap at `end` where it repeats the line's first and a value follows:
 // the next value's first byte, or null.
 [[gnu::always_inline]] inline const unsigned char* repeated_gap(const unsigned char* end,
@@ -313,62 +257,85 @@ template <typename Slot>
 }
 
 #if defined(__SSE2__)
-// A number and the gap after it where gaps repeat the first: the number's
-// text into `value` and the next value's first byte, as line_value and
-// next_value give them. The gap's first byte is a separator, so where it
-// repeats, the number ends before it.
-[[gnu::always_inline]] inline const unsigned char* repeated_value(const unsigned char* p,
-                                                                  const LineScan& scan,
-                                                                  IntegerText& value) {
-  const NumberBlock block = number_block(p);
-  const std::size_t length = plain_integer_length(block);
-  if (is_plain_integer_length(length)) {
-    const unsigned char* end = block.at + length;
-    if (const unsigned char* next = repeated_gap(end, scan)) {
-      value = IntegerText(p, static_cast<uint32_t>(end - p));
-      return next;
-    }
-    if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
-      value = IntegerText(p, static_cast<uint32_t>(end - p));
-      return next_value(end, after);
-    }
-  }
-  CharClass after;
-  const unsigned char* separator = with_class(integer_text_by_syntax(p, value), after);
-  return separator != nullptr ? next_value(separator, after) : nullptr;
-}
-[[gnu::always_inline]] inline const unsigned char* repeated_value(const unsigned char* p,
-                                                                  const LineScan& scan,
-                                                                  RealText& value) {
-  const NumberBlock block = number_block(p);
+// The two kinds of number text a line's numbers are taken as: the number
+// from `block` measured by its plainest form (with the place of a real's
+// point from `block.at`), its text, and its text by the value syntax.
+struct PlainMeasure {
+  std::size_t length;
   uint32_t point;
-  const std::size_t length = plain_real_length(block, point);
-  if (is_plain_real_length(length)) {
+};
+[[gnu::always_inline]] inline bool measure_plain(const NumberBlock& block, const IntegerText&,
+                                                 PlainMeasure& m) {
+  m.length = plain_integer_length(block);
+  return is_plain_integer_length(m.length);
+}
+[[gnu::always_inline]] inline bool measure_plain(const NumberBlock& block, const RealText&,
+                                                 PlainMeasure& m) {
+  m.length = plain_real_length(block, m.point);
+  return is_plain_real_length(m.length);
+}
+[[gnu::always_inline]] inline void set_text(IntegerText& value, const unsigned char* p,
+                                            const unsigned char* end, uint32_t) {
+  value = IntegerText(p, static_cast<uint32_t>(end - p));
+}
+[[gnu::always_inline]] inline void set_text(RealText& value, const unsigned char* p,
+                                            const unsigned char* end, uint32_t point) {
+  value = RealText(p, static_cast<uint32_t>(end - p), point);
+}
+inline const unsigned char* text_by_syntax(const unsigned char* p, IntegerText& value) {
+  return integer_text_by_syntax(p, value);
+}
+inline const unsigned char* text_by_syntax(const unsigned char* p, RealText& value) {
+  return real_text_by_syntax(p, value);
+}
+
+// A number and the gap after it, where the line's form passes gaps other
+// than one by one: the number's text into `value` and the next value's
+// first byte, as line_value and next_value give them. In columns the run
+// of spaces after the number is found among the sixteen bytes that
+// measured it; where gaps repeat, the gap's first byte is a separator, so
+// where it repeats, the number ends before it. Any other gap goes to
+// next_value.
+template <GapForm FORM, typename Text>
+[[gnu::always_inline]] inline const unsigned char* number_and_gap(const unsigned char* p,
+                                                                  const LineScan& scan,
+                                                                  Text& value) {
+  const NumberBlock block = number_block(p);
+  PlainMeasure m;
+  if (measure_plain(block, value, m)) {
+    const std::size_t length = m.length;
     const unsigned char* end = block.at + length;
-    point += static_cast<uint32_t>(block.at - p);
-    if (const unsigned char* next = repeated_gap(end, scan)) {
-      value = RealText(p, static_cast<uint32_t>(end - p), point);
-      return next;
+    const uint32_t point =
+        std::is_same_v<Text, RealText> ? m.point + static_cast<uint32_t>(block.at - p) : 0;
+    if constexpr (FORM == GAPS_COLUMNS) {
+      if (const uint64_t gap = non_space_bits(block) >> length; (gap & 1) == 0) {
+        set_text(value, p, end, point);
+        return past_blanks(end + __builtin_ctzll(gap));
+      }
+    } else {
+      if (const unsigned char* next = repeated_gap(end, scan)) {
+        set_text(value, p, end, point);
+        return next;
+      }
     }
     if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
-      value = RealText(p, static_cast<uint32_t>(end - p), point);
+      set_text(value, p, end, point);
       return next_value(end, after);
     }
   }
   CharClass after;
-  const unsigned char* separator = with_class(real_text_by_syntax(p, value), after);
+  const unsigned char* separator = with_class(text_by_syntax(p, value), after);
   return separator != nullptr ? next_value(separator, after) : nullptr;
 }
 #endif
-// Any other value where gaps repeat as on any line.
+// Whether a slot's value and the gap after it are read by number_and_gap.
 template <typename Slot>
-[[gnu::always_inline]] inline const unsigned char* repeated_value(const unsigned char* p,
-                                                                  const LineScan& scan,
-                                                                  Slot& value) {
-  CharClass after;
-  p = line_value(p, scan, value, after);
-  return p != nullptr ? next_value(p, after) : nullptr;
-}
+inline constexpr bool NUMBER_AND_GAP =
+#if defined(__SSE2__)
+    std::is_same_v<Slot, IntegerText> || std::is_same_v<Slot, RealText>;
+#else
+    false;
+#endif
 
 // The gap after a line's first value, as the line's form passes it: in
 // columns straight over the run of blanks that usually lies there.
@@ -423,10 +390,9 @@ template <std::size_t I, GapForm FORM, typename Slots>
     CharClass after;
     return line_value(p, scan, std::get<I>(slots), after);
   } else {
-    if constexpr (FORM == GAPS_COLUMNS) {
-      p = column_value(p, scan, std::get<I>(slots));
-    } else if constexpr (FORM == GAPS_REPEATED) {
-      p = repeated_value(p, scan, std::get<I>(slots));
+    using Slot = std::tuple_element_t<I, Slots>;
+    if constexpr (FORM != GAPS_SHORT && NUMBER_AND_GAP<Slot>) {
+      p = number_and_gap<FORM>(p, scan, std::get<I>(slots));
     } else {
       CharClass after;
       p = line_value(p, scan, std::get<I>(slots), after);
