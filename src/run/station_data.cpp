@@ -1,5 +1,7 @@
 #include "station_data.h"
 
+#include <cstdint>
+
 #include "record_pipeline.h"
 #include "step_statements.h"
 #include "steps.h"
@@ -62,16 +64,17 @@ template <GapForm FORM>
 }
 
 // Records `first` on to `count` while the lines keep FORM, each form's loop
-// apart from the others; returns the number of the next record to read.
+// apart from the others; returns the number of the next record to read
+// (counted wider than the count, which may be the largest integer).
 template <GapForm FORM>
-[[gnu::noinline]] int32_t read_records_in_form(DataRecord& record, int32_t first, int32_t count,
+[[gnu::noinline]] int64_t read_records_in_form(DataRecord& record, int64_t first, int32_t count,
                                                RecordPipeline& pipeline, Connection& data_unit) {
-  for (int32_t j = first; j <= count; ++j) {
+  for (int64_t j = first; j <= count; ++j) {
     read_data_record<FORM>(record, pipeline_next(pipeline), data_unit);
     pipeline_add(pipeline);
     if (next_gap_form(data_unit) != FORM) return j + 1;
   }
-  return count + 1;
+  return int64_t{count} + 1;
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pi
   pipeline_begin_station(pipeline, count);
   // Connected, or the reads above would have ended the run.
   Connection& data_unit = connection_for(step_context(STEP_READ_DATA_RECORD));
-  for (int32_t j = 1; j <= count;) {
+  for (int64_t j = 1; j <= count;) {
     switch (next_gap_form(data_unit)) {
       case GAPS_COLUMNS:
         j = read_records_in_form<GAPS_COLUMNS>(record, j, count, pipeline, data_unit);
