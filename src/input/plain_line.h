@@ -160,26 +160,6 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
       RealText(p, static_cast<uint32_t>(in.separator_at() - p), !r.exponent_given && !r.is_special);
   return in.separator_at();
 }
-[[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
-                                                              const LineScan&, IntegerText& value,
-                                                              CharClass& after) {
-  if (const unsigned char* end = plain_integer_end(p, after)) {
-    value = IntegerText(p, static_cast<uint32_t>(end - p));
-    return end;
-  }
-  return with_class(integer_text_by_syntax(p, value), after);
-}
-[[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
-                                                              const LineScan&, RealText& value,
-                                                              CharClass& after) {
-  uint32_t point;
-  if (const unsigned char* end = plain_real_end(p, point, after)) {
-    value = RealText(p, static_cast<uint32_t>(end - p), point);
-    return end;
-  }
-  return with_class(real_text_by_syntax(p, value), after);
-}
-
 inline void store_plain(int32_t& target, int32_t value) { target = value; }
 inline void store_plain(IntegerText& target, const IntegerText& value) { target = value; }
 inline void store_plain(RealText& target, const RealText& value) { target = value; }
@@ -245,16 +225,63 @@ inline void store_plain(UnusedText&, const PlainText&) {}
   return CHAR_CLASS[*stop] == CC_VALUE ? stop : next_value(stop - 1, CC_BLANK);
 }
 
-// The gap at `end` where it repeats the line's first and a value follows:
-// the next value's first byte, or null.
-[[gnu::always_inline]] inline const unsigned char* repeated_gap(const unsigned char* end,
-                                                                const LineScan& scan) {
+// Whether the gap at `end` repeats the line's first.
+[[gnu::always_inline]] inline bool is_repeated_gap(const unsigned char* end, const LineScan& scan) {
   uint32_t word;
   std::memcpy(&word, end, sizeof word);
-  if ((word & scan.gap_mask) != scan.gap_bytes) return nullptr;
-  const unsigned char* next = end + scan.gap_length;
-  return CHAR_CLASS[*next] == CC_VALUE ? next : nullptr;
+  return (word & scan.gap_mask) == scan.gap_bytes;
 }
+
+// A number read where the gap before it was passed as its form passes gaps
+// (the blanks in the sixteen bytes before it, or the line's first gap
+// again) without a look at the byte after it: where that byte is no
+// value's, which no plain number starts with, the gap goes on, and is
+// passed from its last blank, or from its start, as next_value passes it.
+// Null where it is no gap. Every number's reading that follows such a gap
+// does this where the number is not plain, so the gap's own reading need
+// not look.
+template <GapForm FORM>
+[[gnu::always_inline]] inline const unsigned char* gap_resumed(const unsigned char* p,
+                                                               const LineScan& scan) {
+  if constexpr (FORM != GAPS_SHORT) {
+    if (CHAR_CLASS[*p] != CC_VALUE) {
+      const unsigned char* gap = FORM == GAPS_COLUMNS ? p - 1 : p - scan.gap_length;
+      return next_value(gap, CHAR_CLASS[*gap]);
+    }
+  }
+  return p;
+}
+
+// In a form other than GAPS_SHORT the gap before the number may have been
+// passed without a look at the byte after it (gap_resumed).
+template <GapForm FORM = GAPS_SHORT>
+[[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
+                                                              const LineScan& scan,
+                                                              IntegerText& value,
+                                                              CharClass& after) {
+  if (const unsigned char* end = plain_integer_end(p, after)) {
+    value = IntegerText(p, static_cast<uint32_t>(end - p));
+    return end;
+  }
+  p = gap_resumed<FORM>(p, scan);
+  return p != nullptr ? with_class(integer_text_by_syntax(p, value), after) : nullptr;
+}
+template <GapForm FORM = GAPS_SHORT>
+[[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
+                                                              const LineScan& scan, RealText& value,
+                                                              CharClass& after) {
+  uint32_t point;
+  if (const unsigned char* end = plain_real_end(p, point, after)) {
+    value = RealText(p, static_cast<uint32_t>(end - p), point);
+    return end;
+  }
+  p = gap_resumed<FORM>(p, scan);
+  return p != nullptr ? with_class(real_text_by_syntax(p, value), after) : nullptr;
+}
+// The slots read as number texts.
+template <typename Slot>
+inline constexpr bool IS_NUMBER_TEXT =
+    std::is_same_v<Slot, IntegerText> || std::is_same_v<Slot, RealText>;
 
 #if defined(__SSE2__)
 // The two kinds of number text a line's numbers are taken as: the number
@@ -295,8 +322,9 @@ inline const unsigned char* text_by_syntax(const unsigned char* p, RealText& val
 // of spaces after the number is found among the sixteen bytes that
 // measured it; where gaps repeat, the gap's first byte is a separator, so
 // where it repeats, the number ends before it. Any other gap goes to
-// next_value.
-template <GapForm FORM, typename Text>
+// next_value. Where NUMBER_FOLLOWS, the next value is a number read with
+// gap_resumed, and the byte after a gap so passed is left to it.
+template <GapForm FORM, bool NUMBER_FOLLOWS, typename Text>
 [[gnu::always_inline]] inline const unsigned char* number_and_gap(const unsigned char* p,
                                                                   const LineScan& scan,
                                                                   Text& value) {
@@ -310,12 +338,16 @@ template <GapForm FORM, typename Text>
     if constexpr (FORM == GAPS_COLUMNS) {
       if (const uint64_t gap = non_space_bits(block) >> length; (gap & 1) == 0) {
         set_text(value, p, end, point);
-        return past_blanks(end + __builtin_ctzll(gap));
+        const unsigned char* stop = end + __builtin_ctzll(gap);
+        return NUMBER_FOLLOWS ? stop : past_blanks(stop);
       }
     } else {
-      if (const unsigned char* next = repeated_gap(end, scan)) {
-        set_text(value, p, end, point);
-        return next;
+      if (is_repeated_gap(end, scan)) {
+        const unsigned char* next = end + scan.gap_length;
+        if (NUMBER_FOLLOWS || CHAR_CLASS[*next] == CC_VALUE) {
+          set_text(value, p, end, point);
+          return next;
+        }
       }
     }
     if (const CharClass after = CHAR_CLASS[*end]; after != CC_VALUE) {
@@ -323,6 +355,8 @@ template <GapForm FORM, typename Text>
       return next_value(end, after);
     }
   }
+  p = gap_resumed<FORM>(p, scan);
+  if (p == nullptr) return nullptr;
   CharClass after;
   const unsigned char* separator = with_class(text_by_syntax(p, value), after);
   return separator != nullptr ? next_value(separator, after) : nullptr;
@@ -332,18 +366,21 @@ template <GapForm FORM, typename Text>
 template <typename Slot>
 inline constexpr bool NUMBER_AND_GAP =
 #if defined(__SSE2__)
-    std::is_same_v<Slot, IntegerText> || std::is_same_v<Slot, RealText>;
+    IS_NUMBER_TEXT<Slot>;
 #else
     false;
 #endif
 
 // The gap after a line's first value, as the line's form passes it: in
 // columns straight over the run of blanks that usually lies there.
-template <GapForm FORM>
+template <GapForm FORM, bool NUMBER_FOLLOWS>
 [[gnu::always_inline]] inline const unsigned char* first_gap(const unsigned char* separator,
                                                              const CharClass first) {
   if constexpr (FORM == GAPS_COLUMNS) {
-    if (first == CC_BLANK) return past_blanks(skip_blanks(separator));
+    if (first == CC_BLANK) {
+      const unsigned char* stop = skip_blanks(separator);
+      return NUMBER_FOLLOWS ? stop : past_blanks(stop);
+    }
   }
   return next_value(separator, first);
 }
@@ -386,13 +423,18 @@ namespace detail {
 template <std::size_t I, GapForm FORM, typename Slots>
 [[gnu::always_inline]] inline const unsigned char* line_values(const unsigned char* p,
                                                                const LineScan& scan, Slots& slots) {
+  using Slot = std::tuple_element_t<I, Slots>;
   if constexpr (I + 1 == std::tuple_size_v<Slots>) {
     CharClass after;
-    return line_value(p, scan, std::get<I>(slots), after);
+    if constexpr (IS_NUMBER_TEXT<Slot>) {
+      return line_value<FORM>(p, scan, std::get<I>(slots), after);
+    } else {
+      return line_value(p, scan, std::get<I>(slots), after);
+    }
   } else {
-    using Slot = std::tuple_element_t<I, Slots>;
     if constexpr (FORM != GAPS_SHORT && NUMBER_AND_GAP<Slot>) {
-      p = number_and_gap<FORM>(p, scan, std::get<I>(slots));
+      using Next = std::tuple_element_t<I + 1, Slots>;
+      p = number_and_gap<FORM, IS_NUMBER_TEXT<Next>>(p, scan, std::get<I>(slots));
     } else {
       CharClass after;
       p = line_value(p, scan, std::get<I>(slots), after);
@@ -429,7 +471,8 @@ template <GapForm FORM, typename... Targets, typename Take>
     CharClass after;
     p = line_value(p, scan, std::get<0>(slots), after);
     if (p == nullptr) return nullptr;
-    const unsigned char* next = first_gap<FORM>(p, after);
+    const unsigned char* next =
+        first_gap<FORM, IS_NUMBER_TEXT<std::tuple_element_t<1, decltype(slots)>>>(p, after);
     if (next == nullptr) return nullptr;
     // Lines in columns stay in columns while their first gap has three
     // bytes or more: only a shorter one asks which form to leave for.

@@ -495,9 +495,10 @@ TEST_F(PlainLineRead, LineEndBeyondTheBuffer) {
   }
 }
 
-// Each construct that only the targets take, at every value's place of a
-// record in the blank, the comma and the column form: left to the targets,
-// the record reads the same (or fails the same) as target by target.
+// Each construct that only the targets take, and gaps that go on where
+// the line's usual gap ends, at every value's place of a record with each
+// usual gap: the record reads the same (or fails the same) as target by
+// target.
 TEST_F(PlainLineRead, RareConstructsAtEveryValuePosition) {
   const std::vector<std::string> values = {
       "'2011-01-01T00:06'", "2011", "1", "1", "0", "6", "0", "0.6138", "6.0153", "8.56", "-0.142"};
@@ -514,8 +515,10 @@ TEST_F(PlainLineRead, RareConstructsAtEveryValuePosition) {
       "'a\nb'",  // a line end inside quotes
       "7,,",     // a null value after it
       "0*1",     // a zero repeat count
+      "\t7",     // the gap before it goes on past its blanks
+      ", 7",     // and past a comma
   };
-  for (const char* gap : {" ", ",", "     "}) {
+  for (const char* gap : {" ", ",", "     ", ", ", " ; "}) {
     for (std::size_t k = 0; k < values.size(); ++k) {
       for (const std::string& construct : constructs) {
         std::string line;
