@@ -37,10 +37,13 @@ struct UnusedText {};
 // long runs of blanks cost no more than one; or, where a comma, semicolon
 // or tab separates the values, each gap first compared with the line's
 // first, byte for byte, which tells both where a number ends and that the
-// gap is one. Every form reads every line alike; each line's first gap
-// chooses the form of the next (the lines of a file are mostly laid out
-// alike), which next_gap_form tells.
-enum GapForm : unsigned char { GAPS_SHORT, GAPS_COLUMNS, GAPS_REPEATED };
+// gap is one; or, where longer gaps mix blanks or tabs with a comma or
+// semicolon (columns with commas between them), each from the sixteen bytes
+// that measured the number before it, at a second look at them. Every form
+// reads every line alike; each line's first gap chooses the form of the
+// next (the lines of a file are mostly laid out alike), which next_gap_form
+// tells.
+enum GapForm : unsigned char { GAPS_SHORT, GAPS_COLUMNS, GAPS_REPEATED, GAPS_MIXED };
 
 namespace detail {
 
@@ -232,51 +235,74 @@ inline void store_plain(UnusedText&, const PlainText&) {}
   return (word & scan.gap_mask) == scan.gap_bytes;
 }
 
-// A number read where the gap before it was passed as its form passes gaps
-// (the blanks in the sixteen bytes before it, or the line's first gap
-// again) without a look at the byte after it: where that byte is no
-// value's, which no plain number starts with, the gap goes on, and is
-// passed from its last blank, or from its start, as next_value passes it.
-// Null where it is no gap. Every number's reading that follows such a gap
-// does this where the number is not plain, so the gap's own reading need
-// not look.
-template <GapForm FORM>
-[[gnu::always_inline]] inline const unsigned char* gap_resumed(const unsigned char* p,
-                                                               const LineScan& scan) {
-  if constexpr (FORM != GAPS_SHORT) {
-    if (CHAR_CLASS[*p] != CC_VALUE) {
-      const unsigned char* gap = FORM == GAPS_COLUMNS ? p - 1 : p - scan.gap_length;
-      return next_value(gap, CHAR_CLASS[*gap]);
-    }
-  }
-  return p;
+// A number of the plainest form from `p`: its text into `value`, the
+// separator after it, and that separator's class in `after`; else null.
+[[gnu::always_inline]] inline const unsigned char* plain_number(const unsigned char* p,
+                                                                IntegerText& value,
+                                                                CharClass& after) {
+  const unsigned char* end = plain_integer_end(p, after);
+  if (end != nullptr) value = IntegerText(p, static_cast<uint32_t>(end - p));
+  return end;
+}
+[[gnu::always_inline]] inline const unsigned char* plain_number(const unsigned char* p,
+                                                                RealText& value, CharClass& after) {
+  uint32_t point;
+  const unsigned char* end = plain_real_end(p, point, after);
+  if (end != nullptr) value = RealText(p, static_cast<uint32_t>(end - p), point);
+  return end;
+}
+[[gnu::always_inline]] inline const unsigned char* number_by_syntax(const unsigned char* p,
+                                                                    IntegerText& value) {
+  return integer_text_by_syntax(p, value);
+}
+[[gnu::always_inline]] inline const unsigned char* number_by_syntax(const unsigned char* p,
+                                                                    RealText& value) {
+  return real_text_by_syntax(p, value);
 }
 
-// In a form other than GAPS_SHORT the gap before the number may have been
-// passed without a look at the byte after it (gap_resumed).
-template <GapForm FORM = GAPS_SHORT>
+// A number at `p` that is not of the plainest form, or no number: its text
+// into `value` and the separator after it, or null. Out of line, as rare.
+//
+// Where a line's form passes a gap (the run of blanks, or of blanks and a
+// delimiter, among the sixteen bytes before a number, or the line's first
+// gap again) without a look at the byte after it, that byte is left to the
+// number that follows, which looks only here: a byte no value starts with,
+// which no plain number does either, means the gap goes on or is none. It
+// is then passed as next_value passes it: from the gap's byte before, or
+// where gaps repeat from the gap's start. Null where it is no gap.
+template <GapForm FORM, typename Text>
+[[gnu::noinline]] const unsigned char* number_not_plain(const unsigned char* p,
+                                                        const LineScan& scan, Text& value) {
+  if constexpr (FORM != GAPS_SHORT) {
+    if (CHAR_CLASS[*p] != CC_VALUE) {
+      const unsigned char* gap = FORM == GAPS_REPEATED ? p - scan.gap_length : p - 1;
+      p = next_value(gap, CHAR_CLASS[*gap]);
+      if (p == nullptr) return nullptr;
+      CharClass after;
+      if (const unsigned char* end = plain_number(p, value, after)) return end;
+    }
+  }
+  return number_by_syntax(p, value);
+}
+
+// A number, the gap before it passed in FORM.
+template <GapForm FORM, typename Text>
+[[gnu::always_inline]] inline const unsigned char* number_value(const unsigned char* p,
+                                                                const LineScan& scan, Text& value,
+                                                                CharClass& after) {
+  if (const unsigned char* end = plain_number(p, value, after)) return end;
+  return with_class(number_not_plain<FORM>(p, scan, value), after);
+}
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
                                                               const LineScan& scan,
                                                               IntegerText& value,
                                                               CharClass& after) {
-  if (const unsigned char* end = plain_integer_end(p, after)) {
-    value = IntegerText(p, static_cast<uint32_t>(end - p));
-    return end;
-  }
-  p = gap_resumed<FORM>(p, scan);
-  return p != nullptr ? with_class(integer_text_by_syntax(p, value), after) : nullptr;
+  return number_value<GAPS_SHORT>(p, scan, value, after);
 }
-template <GapForm FORM = GAPS_SHORT>
 [[gnu::always_inline]] inline const unsigned char* line_value(const unsigned char* p,
                                                               const LineScan& scan, RealText& value,
                                                               CharClass& after) {
-  uint32_t point;
-  if (const unsigned char* end = plain_real_end(p, point, after)) {
-    value = RealText(p, static_cast<uint32_t>(end - p), point);
-    return end;
-  }
-  p = gap_resumed<FORM>(p, scan);
-  return p != nullptr ? with_class(real_text_by_syntax(p, value), after) : nullptr;
+  return number_value<GAPS_SHORT>(p, scan, value, after);
 }
 // The slots read as number texts.
 template <typename Slot>
@@ -284,9 +310,25 @@ inline constexpr bool IS_NUMBER_TEXT =
     std::is_same_v<Slot, IntegerText> || std::is_same_v<Slot, RealText>;
 
 #if defined(__SSE2__)
+// The gap after a number of `length` bytes from `block.at`, where it lies
+// within the number's sixteen bytes: blanks and tabs with at most one comma
+// or semicolon among them. The first byte after it, or null where the gap
+// is not of that kind or not within them (and next_value is to tell).
+[[gnu::always_inline]] inline const unsigned char* gap_in_block(const NumberBlock& block,
+                                                                std::size_t length) {
+  const GapBits bits = gap_bits(block);
+  const auto run = static_cast<std::size_t>(__builtin_ctzll(~bits.gap >> length));
+  // A second comma or semicolon from the number's end on lies beyond the
+  // run of the gap's bytes, or there is none (bit 32).
+  const uint64_t delimiters = bits.delimiters >> length;
+  const auto second = static_cast<std::size_t>(
+      __builtin_ctzll((delimiters & (delimiters - 1)) | (uint64_t{1} << 32)));
+  return run - 1 < 15 - length && second > run ? block.at + length + run : nullptr;
+}
+
 // The two kinds of number text a line's numbers are taken as: the number
 // from `block` measured by its plainest form (with the place of a real's
-// point from `block.at`), its text, and its text by the value syntax.
+// point from `block.at`), and its text.
 struct PlainMeasure {
   std::size_t length;
   uint32_t point;
@@ -309,12 +351,6 @@ struct PlainMeasure {
                                             const unsigned char* end, uint32_t point) {
   value = RealText(p, static_cast<uint32_t>(end - p), point);
 }
-inline const unsigned char* text_by_syntax(const unsigned char* p, IntegerText& value) {
-  return integer_text_by_syntax(p, value);
-}
-inline const unsigned char* text_by_syntax(const unsigned char* p, RealText& value) {
-  return real_text_by_syntax(p, value);
-}
 
 // A number and the gap after it, where the line's form passes gaps other
 // than one by one: the number's text into `value` and the next value's
@@ -323,7 +359,7 @@ inline const unsigned char* text_by_syntax(const unsigned char* p, RealText& val
 // measured it; where gaps repeat, the gap's first byte is a separator, so
 // where it repeats, the number ends before it. Any other gap goes to
 // next_value. Where NUMBER_FOLLOWS, the next value is a number read with
-// gap_resumed, and the byte after a gap so passed is left to it.
+// number_not_plain, and the byte after a gap so passed is left to it.
 template <GapForm FORM, bool NUMBER_FOLLOWS, typename Text>
 [[gnu::always_inline]] inline const unsigned char* number_and_gap(const unsigned char* p,
                                                                   const LineScan& scan,
@@ -341,6 +377,13 @@ template <GapForm FORM, bool NUMBER_FOLLOWS, typename Text>
         const unsigned char* stop = end + __builtin_ctzll(gap);
         return NUMBER_FOLLOWS ? stop : past_blanks(stop);
       }
+    } else if constexpr (FORM == GAPS_MIXED) {
+      if (const unsigned char* next = gap_in_block(block, length)) {
+        if (NUMBER_FOLLOWS || CHAR_CLASS[*next] == CC_VALUE) {
+          set_text(value, p, end, point);
+          return next;
+        }
+      }
     } else {
       if (is_repeated_gap(end, scan)) {
         const unsigned char* next = end + scan.gap_length;
@@ -355,10 +398,8 @@ template <GapForm FORM, bool NUMBER_FOLLOWS, typename Text>
       return next_value(end, after);
     }
   }
-  p = gap_resumed<FORM>(p, scan);
-  if (p == nullptr) return nullptr;
   CharClass after;
-  const unsigned char* separator = with_class(text_by_syntax(p, value), after);
+  const unsigned char* separator = with_class(number_not_plain<FORM>(p, scan, value), after);
   return separator != nullptr ? next_value(separator, after) : nullptr;
 }
 #endif
@@ -386,19 +427,29 @@ template <GapForm FORM, bool NUMBER_FOLLOWS>
 }
 
 // The form a line's first gap, from `separator` to `next`, takes the next
-// line's for: three bytes or more whose last but one is a blank (a run of
-// blanks) for values in columns; else up to three that hold a comma,
-// semicolon or tab for gaps that repeat; else gaps one by one.
+// line's for: up to two blanks, gaps one by one; up to three bytes that
+// hold a comma, semicolon or tab, gaps that repeat; a run of three blanks
+// or more, values in columns; a longer gap with anything else in it (whose
+// first sixteen bytes are read), gaps that mix.
 inline constexpr uint32_t LOW_GAP_BYTES[4] = {0, 0xff, 0xffff, 0xffffff};
 [[gnu::always_inline]] inline GapForm gap_form(const unsigned char* separator,
                                                const unsigned char* next) {
   const auto length = static_cast<std::size_t>(next - separator);
-  if (length >= 3 && CHAR_CLASS[next[-2]] == CC_BLANK) return GAPS_COLUMNS;
-  if (length > 3) return GAPS_SHORT;
+  if (length > 3) {
+#if defined(__SSE2__)
+    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(separator)), _mm_set1_epi8(' '))));
+    const unsigned gap = length < 16 ? (1u << length) - 1 : 0xffff;
+    return (blanks & gap) == gap ? GAPS_COLUMNS : GAPS_MIXED;
+#else
+    return GAPS_SHORT;
+#endif
+  }
   uint32_t word;
   std::memcpy(&word, separator, sizeof word);
   const uint32_t mask = LOW_GAP_BYTES[length];
-  return (word & mask) == (0x20202020u & mask) ? GAPS_SHORT : GAPS_REPEATED;
+  if ((word & mask) != (0x20202020u & mask)) return GAPS_REPEATED;
+  return length >= 2 ? GAPS_COLUMNS : GAPS_SHORT;
 }
 
 }  // namespace detail
@@ -427,7 +478,7 @@ template <std::size_t I, GapForm FORM, typename Slots>
   if constexpr (I + 1 == std::tuple_size_v<Slots>) {
     CharClass after;
     if constexpr (IS_NUMBER_TEXT<Slot>) {
-      return line_value<FORM>(p, scan, std::get<I>(slots), after);
+      return number_value<FORM>(p, scan, std::get<I>(slots), after);
     } else {
       return line_value(p, scan, std::get<I>(slots), after);
     }
@@ -474,9 +525,11 @@ template <GapForm FORM, typename... Targets, typename Take>
     const unsigned char* next =
         first_gap<FORM, IS_NUMBER_TEXT<std::tuple_element_t<1, decltype(slots)>>>(p, after);
     if (next == nullptr) return nullptr;
-    // Lines in columns stay in columns while their first gap has three
-    // bytes or more: only a shorter one asks which form to leave for.
-    if (FORM == GAPS_COLUMNS ? next - p < 3 : gap_form(p, next) != FORM) {
+    // Lines in columns stay in columns while their first gap is a run of
+    // three blanks or more, which first_gap finds: only another asks which
+    // form to leave for.
+    if (FORM == GAPS_COLUMNS ? next - p < 3 || *p != ' ' || CHAR_CLASS[*next] != CC_VALUE
+                             : gap_form(p, next) != FORM) {
       stream.plain_gap_form = gap_form(p, next);
     }
     if constexpr (FORM == GAPS_REPEATED) {
@@ -529,6 +582,8 @@ const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take
       return plain_line<GAPS_COLUMNS, Targets...>(stream, text_limit, take);
     case GAPS_REPEATED:
       return plain_line<GAPS_REPEATED, Targets...>(stream, text_limit, take);
+    case GAPS_MIXED:
+      return plain_line<GAPS_MIXED, Targets...>(stream, text_limit, take);
     default:
       return plain_line<GAPS_SHORT, Targets...>(stream, text_limit, take);
   }

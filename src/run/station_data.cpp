@@ -99,6 +99,9 @@ void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pi
       case GAPS_REPEATED:
         j = read_records_in_form<GAPS_REPEATED>(record, j, count, pipeline, data_unit);
         break;
+      case GAPS_MIXED:
+        j = read_records_in_form<GAPS_MIXED>(record, j, count, pipeline, data_unit);
+        break;
       default:
         j = read_records_in_form<GAPS_SHORT>(record, j, count, pipeline, data_unit);
         break;

@@ -82,11 +82,12 @@ constexpr NumberTargets BOTH_TARGETS[] = {AS_VALUES, AS_TEXTS};
 // after a line of commas, each gap first compared with the line's first: a
 // line reads the same in every form.
 using GapForm = tolvane::GapForm;
-constexpr GapForm GAP_FORMS[] = {tolvane::GAPS_SHORT, tolvane::GAPS_COLUMNS,
-                                 tolvane::GAPS_REPEATED};
+constexpr GapForm GAP_FORMS[] = {tolvane::GAPS_SHORT, tolvane::GAPS_COLUMNS, tolvane::GAPS_REPEATED,
+                                 tolvane::GAPS_MIXED};
 std::string form_name(GapForm form) {
   return form == tolvane::GAPS_COLUMNS    ? ", in columns"
          : form == tolvane::GAPS_REPEATED ? ", gaps repeated"
+         : form == tolvane::GAPS_MIXED    ? ", gaps mixed"
                                           : "";
 }
 
@@ -413,6 +414,7 @@ TEST_F(PlainLineRead, RunsOfEveryLengthAroundABlock) {
         {"4", blanks + ";"},
         {"4", ";" + tabs_and_blanks},
         {"4", blanks + ",,"},
+        {"4", "," + blanks + ","},
     };
     for (const auto& [value, gap] : cases) {
       for (std::size_t k :
@@ -518,7 +520,7 @@ TEST_F(PlainLineRead, RareConstructsAtEveryValuePosition) {
       "\t7",     // the gap before it goes on past its blanks
       ", 7",     // and past a comma
   };
-  for (const char* gap : {" ", ",", "     ", ", ", " ; "}) {
+  for (const char* gap : {" ", ",", "     ", ", ", " ; ", "  ,   ", "\t  "}) {
     for (std::size_t k = 0; k < values.size(); ++k) {
       for (const std::string& construct : constructs) {
         std::string line;
