@@ -25,6 +25,10 @@ tool's outputs are then the same bytes whatever the form):
     tab        one tab between values
     semicolon  a semicolon with a blank on each side
     crlf       the comma form with CR LF line ends (a spreadsheet's CSV)
+    padded     every value right-aligned in 10 columns, a comma after each
+               but the last (a fixed-width CSV)
+    left       every value left-aligned, the stamp in 18 columns, the others
+               in 10
 """
 
 import argparse
@@ -41,7 +45,8 @@ STEP_MINUTES = 6
 CHUNK = 20000  # records joined per write
 
 
-FORMS = ("quoted", "unquoted", "aligned", "comma", "tab", "semicolon", "crlf")
+FORMS = ("quoted", "unquoted", "aligned", "comma", "tab", "semicolon", "crlf", "padded",
+         "left")
 # How each form joins a record's values, and its line end; None: by `layout`.
 JOINS = {"comma": (",", "\n"), "tab": ("\t", "\n"), "semicolon": (" ; ", "\n"),
          "crlf": (",", "\r\n")}
@@ -70,6 +75,10 @@ def layout(values, form):
         return sep.join(values) + end
     if form == "aligned":
         return "".join("%10s" % v for v in values) + "\n"
+    if form == "padded":
+        return ",".join("%10s" % v for v in values) + "\n"
+    if form == "left":
+        return ("%-18s" % values[0] + "".join("%-10s" % v for v in values[1:])).rstrip() + "\n"
     stamp = "'%s'" % values[0] if form == "quoted" else values[0]
     return "%s %4s %2s %2s %2s %2s %s  %s  %s  %s  %s\n" % ((stamp,) + tuple(values[1:]))
 

@@ -15,7 +15,8 @@
 # table of STATIONS x RECORDS in that form; instructions: the first half alone.
 #
 # Environment: RUNS (timed runs per program and case, median reported; default 5),
-# FORMS (the forms of the forms mode; default all of them),
+# FORMS (the forms of the forms and instructions modes; default quoted to
+# crlf, and for instructions also padded and left),
 # BUILD_DIR (default build-bench), SCRATCH (default scratch/bench),
 # MEMORY_RECORDS (records of the huge memory workload; default 20000000),
 # KEEP=1 keeps the output files of the last runs.
@@ -259,7 +260,7 @@ instructions_mode() {
   echo
   echo "| form | both threads | reading thread | writing thread |"
   echo "|---|---:|---:|---:|"
-  for form in $forms; do
+  for form in ${FORMS:-$forms padded left}; do
     echo "| $form | $(instructions_per_record "$form") |"
   done
 }
