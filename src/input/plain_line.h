@@ -268,14 +268,19 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 // gap again) without a look at the byte after it, that byte is left to the
 // number that follows, which looks only here: a byte no value starts with,
 // which no plain number does either, means the gap goes on or is none. It
-// is then passed as next_value passes it: from the gap's byte before, or
-// where gaps repeat from the gap's start. Null where it is no gap.
+// is then passed as next_value passes it: in columns from the gap's byte
+// before, else from the gap's start. Null where it is no gap.
 template <GapForm FORM, typename Text>
 [[gnu::noinline]] const unsigned char* number_not_plain(const unsigned char* p,
                                                         const LineScan& scan, Text& value) {
   if constexpr (FORM != GAPS_SHORT) {
     if (CHAR_CLASS[*p] != CC_VALUE) {
       const unsigned char* gap = FORM == GAPS_REPEATED ? p - scan.gap_length : p - 1;
+      // A mixed gap is passed again from its start, after the value before
+      // it: a delimiter may lie anywhere in it.
+      if (FORM == GAPS_MIXED) {
+        while (CHAR_CLASS[gap[-1]] == CC_BLANK || CHAR_CLASS[gap[-1]] == CC_DELIMITER) --gap;
+      }
       p = next_value(gap, CHAR_CLASS[*gap]);
       if (p == nullptr) return nullptr;
       CharClass after;
@@ -310,20 +315,20 @@ inline constexpr bool IS_NUMBER_TEXT =
     std::is_same_v<Slot, IntegerText> || std::is_same_v<Slot, RealText>;
 
 #if defined(__SSE2__)
-// The gap after a number of `length` bytes from `block.at`, where it lies
-// within the number's sixteen bytes: blanks and tabs with at most one comma
-// or semicolon among them. The first byte after it, or null where the gap
-// is not of that kind or not within them (and next_value is to tell).
-[[gnu::always_inline]] inline const unsigned char* gap_in_block(const NumberBlock& block,
-                                                                std::size_t length) {
-  const GapBits bits = gap_bits(block);
-  const auto run = static_cast<std::size_t>(__builtin_ctzll(~bits.gap >> length));
-  // A second comma or semicolon from the number's end on lies beyond the
-  // run of the gap's bytes, or there is none (bit 32).
-  const uint64_t delimiters = bits.delimiters >> length;
-  const auto second = static_cast<std::size_t>(
-      __builtin_ctzll((delimiters & (delimiters - 1)) | (uint64_t{1} << 32)));
-  return run - 1 < 15 - length && second > run ? block.at + length + run : nullptr;
+// The gap after a number of `length` bytes from `block.at`, where its bytes
+// are blanks with at most one comma or semicolon among them: the run of blanks after the number,
+// the delimiter and the run after it, each found by one bit search. The first byte after them,
+// unlooked at, which may lie just past the sixteen bytes (byte 16 is no further than the line's LF
+// when the bytes before it are the number's and blanks, nor byte 17 when byte 16 is a delimiter);
+// null where there is no blank or delimiter after the number.
+[[gnu::always_inline]] inline const unsigned char* spaced_gap(const NumberBlock& block,
+                                                              std::size_t length) {
+  const uint64_t others = non_space_bits(block);
+  std::size_t at = length + static_cast<std::size_t>(__builtin_ctzll(others >> length));
+  if (CHAR_CLASS[block.at[at]] == CC_DELIMITER) {
+    at += 1 + static_cast<std::size_t>(__builtin_ctzll(others >> (at + 1)));
+  }
+  return at != length ? block.at + at : nullptr;
 }
 
 // The two kinds of number text a line's numbers are taken as: the number
@@ -378,7 +383,7 @@ template <GapForm FORM, bool NUMBER_FOLLOWS, typename Text>
         return NUMBER_FOLLOWS ? stop : past_blanks(stop);
       }
     } else if constexpr (FORM == GAPS_MIXED) {
-      if (const unsigned char* next = gap_in_block(block, length)) {
+      if (const unsigned char* next = spaced_gap(block, length)) {
         if (NUMBER_FOLLOWS || CHAR_CLASS[*next] == CC_VALUE) {
           set_text(value, p, end, point);
           return next;

@@ -56,23 +56,6 @@ struct NumberBlock {
   return ~static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(spaces)));
 }
 
-// For a gap that mixes blanks, tabs and a comma or semicolon: bit i of
-// `gap` set where byte i of the block is one of them, of `delimiters` where
-// it is a comma or semicolon; no bit from 16 up.
-struct GapBits {
-  uint64_t gap;
-  uint64_t delimiters;
-};
-[[gnu::always_inline]] inline GapBits gap_bits(const NumberBlock& block) {
-  const __m128i b = block.bytes;
-  const __m128i delimiters =
-      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(',')), _mm_cmpeq_epi8(b, _mm_set1_epi8(';')));
-  const __m128i blanks =
-      _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(b, _mm_set1_epi8('\t')));
-  return {static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(blanks, delimiters))),
-          static_cast<unsigned>(_mm_movemask_epi8(delimiters))};
-}
-
 // The length from `block.at` of an integer of one to nine digits: within
 // the range of any integer, so nothing else about it needs checking. Any
 // other count says the number is no such integer.
