@@ -67,6 +67,10 @@ struct UnixStream {
   // How a line reader passes the gaps of the next line it takes whole, told
   // by the last one's (its own code; 0 for one by one).
   unsigned char plain_gap_form = 0;
+  // Where it seeks the next line's LF first: from how far after the line's
+  // start, eight bytes before the LF of a line as long as the last one it
+  // took whole (far past any buffer: nowhere).
+  uint32_t line_end_guess = UINT32_MAX;
   std::size_t pending = 0;  // bytes of `buffer` not yet written
   // A file that held data before this open emptied it: its bytes are given
   // to the device as they come (see unix_stream.cpp).

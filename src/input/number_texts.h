@@ -15,6 +15,7 @@ namespace tolvane {
 // separator that ended it. They stay valid until the unit is read again;
 // NUMBER_TEXT_ROOM bytes from `text` on may be loaded.
 inline constexpr std::ptrdiff_t NUMBER_TEXT_ROOM = 16;
+inline constexpr uint32_t SHORT_REAL_TEXT = 16;
 // Like a number target, such a target is left unset until a value is read
 // into it.
 struct IntegerText {
@@ -26,13 +27,15 @@ struct IntegerText {
 };
 struct RealText {
   const unsigned char* text;
-  uint32_t length;   // sign, point and exponent included
-  bool digits_only;  // an optional sign, digits and at most one point
-  uint32_t point;    // where digits_only: the place of the point, `length` without one
+  uint32_t length;  // sign, point and exponent included
+  // An optional sign, digits and at most one point, in at most
+  // SHORT_REAL_TEXT bytes: a text a field may show as it stands.
+  bool digits_only;
+  uint32_t point;  // where digits_only: the place of the point, `length` without one
 
   RealText() {}
   RealText(const unsigned char* t, uint32_t n, bool d = true)
-      : text(t), length(n), digits_only(d), point(n) {
+      : text(t), length(n), digits_only(d && n <= SHORT_REAL_TEXT), point(n) {
     for (uint32_t i = 0; i < n; ++i) {
       if (t[i] == '.') {
         point = i;
@@ -40,7 +43,8 @@ struct RealText {
       }
     }
   }
-  // For a reader that has found the point already.
+  // For a reader that has found the point already, in a text of digits of
+  // at most SHORT_REAL_TEXT bytes.
   RealText(const unsigned char* t, uint32_t n, uint32_t point_at)
       : text(t), length(n), digits_only(true), point(point_at) {}
 };

@@ -93,6 +93,37 @@ inline std::size_t find_last_line_end(UnixStream& s) {
   return s.last_line_end;
 }
 
+// Bit i set where byte i of the sixteen at `at` is an LF.
+[[gnu::always_inline]] inline unsigned lf_bits(const unsigned char* at) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi8('\n'))));
+#else
+  unsigned bits = 0;
+  for (int i = 0; i < 16; ++i) bits |= static_cast<unsigned>(at[i] == '\n') << i;
+  return bits;
+#endif
+}
+// An LF of the whole line from `line`, sought apart from its values: the
+// next line's reading then waits for this search alone, not for the values,
+// each of which waits for the one before, and the processor reads on into
+// it. Lines of a file are mostly of one length: it is sought first among
+// the sixteen bytes around where the last line's length puts it, then from
+// the line's start. The LF found may lie beyond the line's first, which the
+// line's reader then finds after its values.
+[[gnu::always_inline]] inline const unsigned char* likely_line_end(const UnixStream& s,
+                                                                   const unsigned char* line) {
+  // Sixteen bytes may be read from any byte before the last whole line's LF.
+  if (s.read_pos + s.line_end_guess < s.last_line_end) {
+    const unsigned char* at = line + s.line_end_guess;
+    if (const unsigned bits = lf_bits(at); bits != 0) return at + __builtin_ctz(bits);
+  }
+  for (;;) {
+    if (const unsigned bits = lf_bits(line); bits != 0) return line + __builtin_ctz(bits);
+    line += 16;
+  }
+}
+
 // Each value of a line from `p`, its first character, by the value syntax.
 // Returns the separator after it, its class in `after`, or null where the
 // line is left to the targets. The class is handed on to the gap after the
@@ -338,15 +369,15 @@ struct PlainMeasure {
   std::size_t length;
   uint32_t point;
 };
-[[gnu::always_inline]] inline bool measure_plain(const NumberBlock& block, const IntegerText&,
-                                                 PlainMeasure& m) {
-  m.length = plain_integer_length(block);
-  return is_plain_integer_length(m.length);
+[[gnu::always_inline]] inline bool measure_plain(const NumberBlock& block, uint64_t sign,
+                                                 const IntegerText&, PlainMeasure& m) {
+  m.length = plain_integer_length(block, sign);
+  return is_plain_integer_length(sign, m.length);
 }
-[[gnu::always_inline]] inline bool measure_plain(const NumberBlock& block, const RealText&,
-                                                 PlainMeasure& m) {
-  m.length = plain_real_length(block, m.point);
-  return is_plain_real_length(m.length);
+[[gnu::always_inline]] inline bool measure_plain(const NumberBlock& block, uint64_t sign,
+                                                 const RealText&, PlainMeasure& m) {
+  m.length = plain_real_length(block, sign, m.point);
+  return is_plain_real_length(sign, m.length);
 }
 [[gnu::always_inline]] inline void set_text(IntegerText& value, const unsigned char* p,
                                             const unsigned char* end, uint32_t) {
@@ -371,11 +402,10 @@ template <GapForm FORM, bool NUMBER_FOLLOWS, typename Text>
                                                                   Text& value) {
   const NumberBlock block = number_block(p);
   PlainMeasure m;
-  if (measure_plain(block, value, m)) {
+  if (measure_plain(block, SIGN_LENGTH[*p], value, m)) {
     const std::size_t length = m.length;
-    const unsigned char* end = block.at + length;
-    const uint32_t point =
-        std::is_same_v<Text, RealText> ? m.point + static_cast<uint32_t>(block.at - p) : 0;
+    const unsigned char* end = p + length;
+    const uint32_t point = std::is_same_v<Text, RealText> ? m.point : 0;
     if constexpr (FORM == GAPS_COLUMNS) {
       if (const uint64_t gap = non_space_bits(block) >> length; (gap & 1) == 0) {
         set_text(value, p, end, point);
@@ -516,10 +546,9 @@ template <typename Take, typename Slots, std::size_t... I>
 }
 
 template <GapForm FORM, typename... Targets, typename Take>
-[[gnu::always_inline]] inline const unsigned char* plain_line_of_form(UnixStream& stream,
-                                                                      const unsigned char* p,
-                                                                      const LineScan& scan,
-                                                                      Take&& take) {
+[[gnu::always_inline]] inline const unsigned char* plain_line_of_form(
+    UnixStream& stream, const unsigned char* line, const unsigned char* p, const unsigned char* lf,
+    const LineScan& scan, Take&& take) {
   std::tuple<PlainSlot<Targets>...> slots;
   if constexpr (sizeof...(Targets) == 1) {
     p = line_values<0, FORM>(p, scan, slots);
@@ -551,13 +580,21 @@ template <GapForm FORM, typename... Targets, typename Take>
       p = line_values<1, FORM>(next, scan, slots);
     }
   }
+  // No scan passes a line end, so the values end at or before the line's
+  // first LF, and so at or before the LF sought.
   if (p == nullptr) return nullptr;
   // After the last value only a line end can matter: a lone CR there may end
   // the record before the LF, so a line with one is left to the targets.
-  const unsigned char* lf = p;
-  for (; *lf != '\n'; ++lf) {
-    if (*lf == '\r' && lf[1] != '\n') return nullptr;
+  // An LF before the one sought is the line's.
+  for (; p != lf; ++p) {
+    if (*p == '\n') {
+      lf = p;
+      break;
+    }
+    if (*p == '\r' && p[1] != '\n') return nullptr;
   }
+  // A line of fewer than eight bytes gives a guess past any buffer.
+  stream.line_end_guess = static_cast<uint32_t>(lf + 1 - line) - 8;
   hand_slots(take, slots, std::index_sequence_for<Targets...>{});
   return lf;
 }
@@ -571,14 +608,16 @@ template <GapForm FORM, typename... Targets, typename Take>
   }
   const LineScan scan{text_limit};
   // Blanks before the first value are passed over as the first target does.
-  const unsigned char* p =
+  const unsigned char* const line =
       reinterpret_cast<const unsigned char*>(stream.buffer.data) + stream.read_pos;
+  const unsigned char* const lf = likely_line_end(stream, line);
+  const unsigned char* p = line;
   if (const CharClass first = CHAR_CLASS[*p]; first != CC_VALUE) {
     if (first != CC_BLANK) return nullptr;
     p = skip_blanks(p);
     if (is_separator(*p)) return nullptr;
   }
-  return plain_line_of_form<FORM, Targets...>(stream, p, scan, take);
+  return plain_line_of_form<FORM, Targets...>(stream, line, p, lf, scan, take);
 }
 template <typename... Targets, typename Take>
 const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take&& take) {

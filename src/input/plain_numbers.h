@@ -3,7 +3,7 @@
 // finds where the separator after such a number lies, and declines any
 // other text, which the value syntax (value_syntax.h) then reads: what is
 // taken here is exactly what it would take, only found without a byte-by-
-// byte walk. Sixteen bytes may be loaded from the number's second byte on.
+// byte walk. Sixteen bytes may be loaded from the number's first byte on.
 #pragma once
 
 #include <array>
@@ -28,15 +28,17 @@ inline constexpr std::array<uint8_t, 256> SIGN_LENGTH = [] {
 
 #if defined(__SSE2__)
 
-// A number's sixteen bytes from its first after the sign: one load measures
-// the number, and for values in columns the blanks after it too.
+// A number's sixteen bytes from its first: one load measures the number,
+// and for values in columns the blanks after it too. The load does not
+// wait for the sign to be told, which only clears its bit from the mask of
+// other bytes: one number's measure follows the last's, so their waits add
+// up.
 struct NumberBlock {
   const unsigned char* at;
   __m128i bytes;
 };
 [[gnu::always_inline]] inline NumberBlock number_block(const unsigned char* p) {
-  const unsigned char* at = p + SIGN_LENGTH[*p];
-  return {at, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at))};
+  return {p, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
 }
 
 // Bit i set where byte i of the block is no digit, and every bit from 16
@@ -56,25 +58,30 @@ struct NumberBlock {
   return ~static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(spaces)));
 }
 
-// The length from `block.at` of an integer of one to nine digits: within
-// the range of any integer, so nothing else about it needs checking. Any
-// other count says the number is no such integer.
-[[gnu::always_inline]] inline std::size_t plain_integer_length(const NumberBlock& block) {
-  return static_cast<std::size_t>(__builtin_ctzll(non_digit_bits(block)));
+// The length from `block.at` of a sign and an integer of one to nine
+// digits: within the range of any integer, so nothing else about it needs
+// checking. Any other count says the number is no such integer.
+[[gnu::always_inline]] inline std::size_t plain_integer_length(const NumberBlock& block,
+                                                               uint64_t sign) {
+  // A sign is no digit: its bit is set, and cleared.
+  return static_cast<std::size_t>(__builtin_ctzll(non_digit_bits(block) ^ sign));
 }
-inline constexpr bool is_plain_integer_length(std::size_t length) { return length - 1 < 9; }
+inline bool is_plain_integer_length(uint64_t sign, std::size_t length) {
+  return length - sign - 1 < 9;
+}
 
-// The length from `block.at` of digits with at most one point (a point
-// alone too: a real of no digits is zero), at most 15 significant digits.
-// `point` takes the place of the point from `block.at`, or the length
-// where there is none.
-[[gnu::always_inline]] inline std::size_t plain_real_length(const NumberBlock& block,
+// The length from `block.at` of a sign and digits with at most one point
+// (a point alone too: a real of no digits is zero), at most 15 significant
+// digits. `point` takes the place of the point from `block.at`, or the
+// length where there is none.
+[[gnu::always_inline]] inline std::size_t plain_real_length(const NumberBlock& block, uint64_t sign,
                                                             uint32_t& point) {
-  uint64_t others = non_digit_bits(block);
+  uint64_t others = non_digit_bits(block) ^ sign;
   auto end = static_cast<std::size_t>(__builtin_ctzll(others));
   point = static_cast<uint32_t>(end);
   // Byte 16 is no further than the line's LF when the sixteen before it are
-  // digits: it may be read, and a point there makes a length of 17.
+  // a sign and digits: it may be read, and a point there makes a length of
+  // 17.
   if (block.at[end] == '.') {
     others &= others - 1;
     end = static_cast<std::size_t>(__builtin_ctzll(others));
@@ -82,17 +89,20 @@ inline constexpr bool is_plain_integer_length(std::size_t length) { return lengt
   return end;
 }
 // A sign alone is no real.
-inline constexpr bool is_plain_real_length(std::size_t length) { return length - 1 < 15; }
+inline bool is_plain_real_length(uint64_t sign, std::size_t length) {
+  return length - sign - 1 < 15;
+}
 
 // An optional sign and a plain integer, then a separator. `after` takes the
 // separator's class.
 [[gnu::always_inline]] inline const unsigned char* plain_integer_end(const unsigned char* p,
                                                                      CharClass& after) {
   const NumberBlock block = number_block(p);
-  const std::size_t length = plain_integer_length(block);
-  if (!is_plain_integer_length(length)) return nullptr;
-  after = CHAR_CLASS[block.at[length]];
-  return after != CC_VALUE ? block.at + length : nullptr;
+  const uint64_t sign = SIGN_LENGTH[*p];
+  const std::size_t length = plain_integer_length(block, sign);
+  if (!is_plain_integer_length(sign, length)) return nullptr;
+  after = CHAR_CLASS[p[length]];
+  return after != CC_VALUE ? p + length : nullptr;
 }
 
 // An optional sign and a plain real, then a separator. `point` takes the
@@ -102,11 +112,11 @@ inline constexpr bool is_plain_real_length(std::size_t length) { return length -
                                                                   uint32_t& point,
                                                                   CharClass& after) {
   const NumberBlock block = number_block(p);
-  const std::size_t length = plain_real_length(block, point);
-  point += static_cast<uint32_t>(block.at - p);
-  if (!is_plain_real_length(length)) return nullptr;
-  after = CHAR_CLASS[block.at[length]];
-  return after != CC_VALUE ? block.at + length : nullptr;
+  const uint64_t sign = SIGN_LENGTH[*p];
+  const std::size_t length = plain_real_length(block, sign, point);
+  if (!is_plain_real_length(sign, length)) return nullptr;
+  after = CHAR_CLASS[p[length]];
+  return after != CC_VALUE ? p + length : nullptr;
 }
 
 #else

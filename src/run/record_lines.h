@@ -48,8 +48,10 @@ namespace detail {
   return true;
 }
 [[gnu::always_inline]] inline bool queue_value_text(RecordTexts& texts, int k, const RealText& t) {
-  // A real with an exponent, or infinity or NaN, is no text a field shows.
-  if (t.length > sizeof texts.values[0] || !t.digits_only) return false;
+  // A real with an exponent, infinity or NaN, or a long one, is no text a
+  // field shows as it stands.
+  static_assert(sizeof texts.values[0] >= SHORT_REAL_TEXT);
+  if (!t.digits_only) return false;
   std::memcpy(texts.values[k], t.text, sizeof texts.values[k]);
   texts.value_length[k] = static_cast<uint8_t>(t.length);
   texts.value_point[k] = static_cast<uint8_t>(t.point);

@@ -327,6 +327,57 @@ TEST_F(PlainLineRead, MixedLinesReadAsTargetByTarget) {
   }
 }
 
+// Many records read one after another from the same stream, their lines
+// of lengths that change by a little or by much (a line's end is first
+// sought where the last line's length puts it, which may be in the next
+// line or past this one's): each reads as target by target.
+TEST_F(PlainLineRead, LinesOfChangingLengthsOneAfterAnother) {
+  std::mt19937 random(20261218);
+  const auto up_to = [&random](int most) {
+    return std::uniform_int_distribution<int>(0, most)(random);
+  };
+  std::string data = "heading\n";
+  constexpr int LINES = 300;
+  for (int n = 0; n < LINES; ++n) {
+    // Now and then a much shorter or longer line among lines of one length.
+    const int widen = up_to(9) == 0 ? up_to(60) : up_to(2);
+    std::string line = up_to(1) == 0 ? "'2011-01-01T00:06'" : "x";
+    for (int i = 0; i < 10; ++i) {
+      line += std::string(static_cast<std::size_t>(1 + (i == 3 ? widen : 0)), ' ');
+      line += i < 6 ? std::to_string(up_to(12)) : "0." + std::to_string(up_to(999));
+    }
+    if (up_to(7) == 0) line += "  ";
+    data += line + (up_to(5) == 0 ? "\r\n" : "\n");
+  }
+  data += "7\n";
+  std::vector<std::string> statements(LINES + 1, "TIIIIIIRRRR");
+  statements[0] = "";
+  const std::vector<Statement> expected = read(data, statements);
+
+  for (const NumberTargets targets : BOTH_TARGETS) {
+    SCOPED_TRACE(targets == AS_VALUES ? "numbers as values" : "numbers as texts");
+    open_data(data);
+    std::vector<Statement> plain = {run_statement(1, "")};
+    int taken = 0;
+    for (int n = 0; n < LINES; ++n) {
+      Record r;
+      tolvane::ReadStatement st = tolvane::begin_read(11, 2 + n);
+      if (read_plain_record(st, r, targets)) {
+        ++taken;
+      } else {
+        tolvane::read_item(st, r.text);
+        for (int32_t& t : r.time) tolvane::read_item(st, t);
+        for (double& v : r.reals) tolvane::read_item(st, v);
+      }
+      tolvane::end_read(st);
+      plain.push_back(r.values());
+    }
+    close_data();
+    EXPECT_EQ(taken, LINES);
+    EXPECT_EQ(plain, expected);
+  }
+}
+
 TEST_F(PlainLineRead, QuotedFormsAndLineEndsAtTheEdgesOfTheCommonOnes) {
   const std::string values = " 2011 1 1 0 6 0 1 2 3 4\n";
   const std::vector<std::string> lines = {
