@@ -37,9 +37,9 @@ struct UnusedText {};
 // long runs of blanks cost no more than one; or, where a comma, semicolon
 // or tab separates the values, each gap first compared with the line's
 // first, byte for byte, which tells both where a number ends and that the
-// gap is one; or, where longer gaps mix blanks or tabs with a comma or
-// semicolon (columns with commas between them), each from the sixteen bytes
-// that measured the number before it, at a second look at them. Every form
+// gap is one; or, where longer gaps mix blanks with a comma or semicolon
+// (columns with commas between them), each found by bit searches over the
+// blanks among the sixteen bytes that measured the number before it. Every form
 // reads every line alike; each line's first gap chooses the form of the
 // next (the lines of a file are mostly laid out alike), which next_gap_form
 // tells.
@@ -393,8 +393,9 @@ struct PlainMeasure {
 // first byte, as line_value and next_value give them. In columns the run
 // of spaces after the number is found among the sixteen bytes that
 // measured it; where gaps repeat, the gap's first byte is a separator, so
-// where it repeats, the number ends before it. Any other gap goes to
-// next_value. Where NUMBER_FOLLOWS, the next value is a number read with
+// where it repeats, the number ends before it; where gaps mix, its blanks,
+// a delimiter and its blanks again are found among those sixteen bytes.
+// Any other gap goes to next_value. Where NUMBER_FOLLOWS, the next value is a number read with
 // number_not_plain, and the byte after a gap so passed is left to it.
 template <GapForm FORM, bool NUMBER_FOLLOWS, typename Text>
 [[gnu::always_inline]] inline const unsigned char* number_and_gap(const unsigned char* p,
