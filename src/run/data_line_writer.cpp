@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tolvane {
 namespace {
 
@@ -46,7 +50,8 @@ std::size_t records_with_room(const LineRoom (&rooms)[3]) {
 // in its line, and the line end after it covers its spill. One branch on
 // how the record was queued: the stores into the lines might otherwise
 // make each field ask again.
-void put_lines_in_room(LineRoom (&rooms)[3], TimeFields& fields, const QueuedRecord& record) {
+[[gnu::always_inline]] inline void put_lines_in_room(LineRoom (&rooms)[3], TimeFields& fields,
+                                                 const QueuedRecord& record) {
   if (record.from_text) {
     const char* time_fields = time_fields_of_texts(fields, record.texts);
 #pragma GCC unroll 3
@@ -89,14 +94,23 @@ LineFailure put_lines_through_streams(DataLineWriter& writer, LineRoom (&rooms)[
   return {LINE_STEPS[0], 0};
 }
 
-}  // namespace
-
-void writer_begin_station(DataLineWriter& writer) {
-  for (int i = 0; i < 3; ++i) writer.outputs[i] = &connection_for(step_context(LINE_STEPS[i]));
+// A record whose lines are made: its cache lines written back to memory
+// and dropped from every cache, where the records come from another thread.
+template <bool HANDED>
+[[gnu::always_inline]] inline void release_record(const QueuedRecord& record) {
+#if defined(__SSE2__)
+  if constexpr (HANDED) {
+    _mm_clflush(&record);
+    _mm_clflush(reinterpret_cast<const char*>(&record) + RECORD_CACHE_LINE);
+  }
+#else
+  (void)record;
+#endif
 }
 
-LineFailure write_data_lines(DataLineWriter& writer, const QueuedRecord* records,
-                             std::size_t count) {
+template <bool HANDED>
+LineFailure write_lines_of_records(DataLineWriter& writer, const QueuedRecord* records,
+                                   std::size_t count) {
   LineRoom rooms[3];
   for (int k = 0; k < 3; ++k) rooms[k] = take_room(*writer.outputs[k]);
   LineFailure failure{LINE_STEPS[0], 0};
@@ -109,15 +123,33 @@ LineFailure write_data_lines(DataLineWriter& writer, const QueuedRecord* records
       // them early hides the transfer between the two caches.
       __builtin_prefetch(records + i + 4);
       put_lines_in_room(rooms, writer.time_fields, records[i]);
+      release_record<HANDED>(records[i]);
     }
     if (i < count) {
       failure = put_lines_through_streams(
           writer, rooms, record_time_fields(writer.time_fields, records[i]), records[i]);
+      release_record<HANDED>(records[i]);
       ++i;
     }
   }
   for (const LineRoom& room : rooms) give_back(room);
   return failure;
+}
+
+}  // namespace
+
+void writer_begin_station(DataLineWriter& writer) {
+  for (int i = 0; i < 3; ++i) writer.outputs[i] = &connection_for(step_context(LINE_STEPS[i]));
+}
+
+LineFailure write_data_lines(DataLineWriter& writer, const QueuedRecord* records,
+                             std::size_t count) {
+  return write_lines_of_records<false>(writer, records, count);
+}
+
+LineFailure write_handed_data_lines(DataLineWriter& writer, const QueuedRecord* records,
+                                    std::size_t count) {
+  return write_lines_of_records<true>(writer, records, count);
 }
 
 }  // namespace tolvane

@@ -35,4 +35,13 @@ void writer_begin_station(DataLineWriter& writer);
 LineFailure write_data_lines(DataLineWriter& writer, const QueuedRecord* records,
                              std::size_t count);
 
+// The same for records queued by another thread, into memory it fills again
+// later: each record's cache lines are handed back to memory once its lines
+// are made. The other thread's next records there then find them in memory
+// rather than in this thread's cache, which on some machines lies far away
+// (another group of cores) and makes each record cross between the caches
+// twice. The records' contents are unchanged.
+LineFailure write_handed_data_lines(DataLineWriter& writer, const QueuedRecord* records,
+                                    std::size_t count);
+
 }  // namespace tolvane

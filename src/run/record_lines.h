@@ -5,6 +5,7 @@
 // value, is the one that bounds a long station's speed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -26,8 +27,11 @@ struct RecordTexts {
 
 // A record on its way to its lines: its texts, or, for a record whose texts
 // could not be copied (or that was read value by value), its lines already
-// made.
-struct QueuedRecord {
+// made. Each record has two cache lines of its own, which the writing thread
+// can hand back to memory once it has made the record's lines (see
+// data_line_writer.h).
+inline constexpr std::size_t RECORD_CACHE_LINE = 64;
+struct alignas(RECORD_CACHE_LINE) QueuedRecord {
   bool from_text;
   union {
     RecordTexts texts;
@@ -59,6 +63,8 @@ namespace detail {
 }
 
 }  // namespace detail
+
+static_assert(sizeof(QueuedRecord) == 2 * RECORD_CACHE_LINE);
 
 // Copies the texts into `queued`; false where one is too long to copy or a
 // real's is not of digits alone, and `queued` is then to be queued as

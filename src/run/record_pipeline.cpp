@@ -1,5 +1,7 @@
 #include "record_pipeline.h"
 
+#include <memory>
+
 #include "../files/platform.h"
 
 namespace tolvane {
@@ -23,7 +25,7 @@ void* RecordPipeline::write_batches(void* pipeline) {
     if (p.written_ == p.handed_) break;
     RecordBatch& batch = p.ring_[p.written_ % BATCHES_IN_FLIGHT];
     guard.unlock();
-    const LineFailure failure = write_data_lines(p.writer_, batch.records, batch.count);
+    const LineFailure failure = write_handed_data_lines(p.writer_, batch.records, batch.count);
     guard.lock();
     if (failure.error != 0) {
       p.failure_ = failure;
@@ -52,8 +54,9 @@ void RecordPipeline::stop_writer() {
   }
   work_ready_.notify_one();
   platform_join_thread(thread_);
-  platform_free(ring_);
+  platform_free(ring_block_);
   ring_ = nullptr;
+  ring_block_ = nullptr;
   fill_next(local_, LOCAL_RECORDS);
   one_thread_only_ = true;
 }
@@ -137,15 +140,20 @@ void pipeline_begin_station(RecordPipeline& p, int32_t record_count) {
   writer_begin_station(p.writer_);
   set_failure_prelude(RecordPipeline::settle_before_failure, &p);
   if (p.ring_ != nullptr || p.one_thread_only_ || record_count < THREAD_MIN_RECORDS) return;
-  void* ring = platform_allocate(sizeof(RecordBatch) * BATCHES_IN_FLIGHT);
-  if (ring == nullptr) {
+  constexpr std::size_t RING_BYTES = sizeof(RecordBatch) * BATCHES_IN_FLIGHT;
+  void* block = platform_allocate(RING_BYTES + alignof(RecordBatch) - 1);
+  if (block == nullptr) {
     p.one_thread_only_ = true;
     return;
   }
-  p.ring_ = static_cast<RecordBatch*>(ring);
+  void* ring = block;
+  std::size_t room = RING_BYTES + alignof(RecordBatch) - 1;
+  p.ring_ = static_cast<RecordBatch*>(std::align(alignof(RecordBatch), RING_BYTES, ring, room));
+  p.ring_block_ = block;
   if (platform_start_thread(p.thread_, RecordPipeline::write_batches, &p) != 0) {
-    platform_free(p.ring_);
+    platform_free(p.ring_block_);
     p.ring_ = nullptr;
+    p.ring_block_ = nullptr;
     p.one_thread_only_ = true;
     return;
   }

@@ -83,8 +83,10 @@ class RecordPipeline {
   QueuedRecord* next_ = local_;
   QueuedRecord* room_end_ = local_ + LOCAL_RECORDS;
 
-  // Set once the writing thread runs: the batches it shares with the run.
+  // Set once the writing thread runs: the batches it shares with the run,
+  // in a block of memory from the platform (which aligns it less).
   RecordBatch* ring_ = nullptr;
+  void* ring_block_ = nullptr;
   bool one_thread_only_ = false;  // no writing thread is started (again)
   pthread_t thread_{};
 
