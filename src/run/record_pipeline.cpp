@@ -13,6 +13,9 @@ constexpr int32_t THREAD_MIN_RECORDS = 2 * static_cast<int32_t>(BATCH_RECORDS);
 
 using Guard = std::unique_lock<std::mutex>;
 
+// Batches still to be written when a run held up by a full ring goes on.
+constexpr std::size_t RING_RESUME_AT = BATCHES_IN_FLIGHT / 2;
+
 }  // namespace
 
 // The writing thread: batches in the order handed over, until told to stop
@@ -33,7 +36,9 @@ void* RecordPipeline::write_batches(void* pipeline) {
       break;
     }
     ++p.written_;
-    p.work_written_.notify_one();
+    // The run, held up by a full ring, goes on once half of it is written:
+    // woken once for several batches, not at each.
+    if (p.handed_ - p.written_ <= RING_RESUME_AT) p.work_written_.notify_one();
   }
   return nullptr;
 }
@@ -120,8 +125,10 @@ void RecordPipeline::hand_over_batch() {
   Guard guard(lock_);
   ++handed_;
   work_ready_.notify_one();
-  work_written_.wait(guard,
-                     [&] { return handed_ - written_ < BATCHES_IN_FLIGHT || failure_.error != 0; });
+  if (handed_ - written_ == BATCHES_IN_FLIGHT) {
+    work_written_.wait(guard,
+                       [&] { return handed_ - written_ <= RING_RESUME_AT || failure_.error != 0; });
+  }
   if (failure_.error != 0) {
     guard.unlock();
     report_line_failure(failure_);

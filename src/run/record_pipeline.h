@@ -29,7 +29,7 @@
 namespace tolvane {
 
 inline constexpr std::size_t BATCH_RECORDS = 1024;
-inline constexpr std::size_t BATCHES_IN_FLIGHT = 4;
+inline constexpr std::size_t BATCHES_IN_FLIGHT = 8;
 // Records queued at once without a writing thread: enough to make the
 // writer's work per batch small against its work per record.
 inline constexpr std::size_t LOCAL_RECORDS = 32;
