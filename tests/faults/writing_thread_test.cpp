@@ -150,6 +150,34 @@ TEST(WritingThread, OnOneThreadAWriteRefusedBeforeABadRecordIsTheFailure) {
   EXPECT_NE(read_failure.err, expected.err);
 }
 
+// A station longer than the ring of batches the run hands over: the run
+// finds the ring full and waits until half of it is written. A write refused
+// early or late in the station ends the run as on one thread, and without
+// one every record is written.
+TEST(WritingThread, AStationLongerThanTheRingEndsAsOnOneThread) {
+  const Scenario scenario{{{"list", "1\nh\nA 1 1 a\n"}, {"a", "20000\nh\n" + records(1, 20000)}},
+                          "list\n"};
+  const PlannedFault refuse_thread{CALL_START_THREAD, "", 1, 1, EAGAIN};
+  // Writes of at most 512 bytes hold the writing thread up, so that the run
+  // fills the ring; each file then takes some 2,000 writes for the station.
+  const PlannedFault slow_writes{CALL_WRITE, "", 1, 1, 0, 512};
+  const std::vector<Plan> refused_writes = {
+      {"no fault", {slow_writes}},
+      {"hs refuses its 300th write", {slow_writes, {CALL_WRITE, tolvane_e2e::HS, 300, 0, ENOSPC}}},
+      {"tp refuses its 1500th write", {slow_writes, {CALL_WRITE, tolvane_e2e::TP, 1500, 0, EIO}}},
+      {"watlev refuses its 1900th write",
+       {slow_writes, {CALL_WRITE, tolvane_e2e::WATLEV, 1900, 0, ENOSPC}}},
+  };
+  for (const Plan& plan : refused_writes) {
+    SCOPED_TRACE(plan.name);
+    const auto got = run_with_faults(scenario, plan.faults);
+    const auto one_thread = run_with_faults(scenario, with(plan.faults, refuse_thread));
+    expect_outcome(got, outcome_of(one_thread));
+    EXPECT_EQ(got.status, plan.faults.size() == 1 ? 0 : 2);
+    EXPECT_TRUE(whole_lines_only(got.tp));
+  }
+}
+
 TEST(WritingThread, ItsMemoryRefusedLeavesTheRunOnOneThread) {
   // Every allocation of a run that does not end early counted, then each of
   // those made from the first station's count on refused in turn: the one
