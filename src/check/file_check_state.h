@@ -50,8 +50,7 @@ struct FileCheck {
   Seconds latest_time = 0;  // gaps after a backward step are measured from here
   imeds::StepTracker steps;
   ChartReduction chart;
-  // The last date converted to days, since it changes once a day at most.
-  std::int64_t cached_year = 0, cached_month = 0, cached_day = 0, cached_days = 0;
+  imeds::DayCache dates;
   ValueHistory values;
   std::unordered_set<std::string> identifiers_seen;  // for repeats
   imeds::BodyLine body;

@@ -48,13 +48,7 @@ bool check_record_time(FileCheck& check, const imeds::Record& record, Seconds& t
     add_finding(check, FINDING_YEAR_BEYOND_PANDAS, check.line,
                 [&] { return "year " + std::to_string(t[0]); });
   }
-  if (t[0] != check.cached_year || t[1] != check.cached_month || t[2] != check.cached_day) {
-    check.cached_year = t[0];
-    check.cached_month = t[1];
-    check.cached_day = t[2];
-    check.cached_days = imeds::days_since_1970(t[0], t[1], t[2]);
-  }
-  time = check.cached_days * 86400 + t[3] * 3600 + t[4] * 60 + t[5];
+  time = imeds::seconds_since_1970(check.dates, t[0], t[1], t[2], t[3], t[4], t[5]);
   StationSummary& station = check.station;
   if (!station.has_time) {
     station.has_time = true;

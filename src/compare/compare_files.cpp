@@ -259,7 +259,7 @@ bool read_time_text(const std::string& text, Seconds& time) {
       used != 19 || !imeds::valid_time(year, month, day, hour, minute, second)) {
     return false;
   }
-  time = imeds::days_since_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  time = imeds::seconds_since_1970(year, month, day, hour, minute, second);
   return true;
 }
 

@@ -230,7 +230,7 @@ bool read_time_units(std::string_view units, imeds::Seconds& base) {
     return false;
   }
   if (!imeds::valid_time(year, month, day, hour, minute, second)) return false;
-  base = imeds::days_since_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  base = imeds::seconds_since_1970(year, month, day, hour, minute, second);
   return true;
 }
 

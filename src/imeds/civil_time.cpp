@@ -32,6 +32,11 @@ std::int64_t days_since_1970(std::int64_t year, std::int64_t month, std::int64_t
   return era * 146097 + day_of_era - 719468;
 }
 
+Seconds seconds_since_1970(std::int64_t year, std::int64_t month, std::int64_t day,
+                           std::int64_t hour, std::int64_t minute, std::int64_t second) {
+  return days_since_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
 std::string time_text(Seconds time) {
   std::int64_t days = time / 86400;
   std::int64_t rest = time % 86400;

@@ -58,13 +58,6 @@ void add_record(SeriesReader& reader, const Record& record) {
     ++reader.skipped_lines;
     return;
   }
-  // The date changes once a day at most.
-  if (t[0] != reader.cached_year || t[1] != reader.cached_month || t[2] != reader.cached_day) {
-    reader.cached_year = t[0];
-    reader.cached_month = t[1];
-    reader.cached_day = t[2];
-    reader.cached_days = days_since_1970(t[0], t[1], t[2]);
-  }
   double value = record.value;
   switch (record.shape) {
     case VALUE_FINITE:
@@ -80,7 +73,7 @@ void add_record(SeriesReader& reader, const Record& record) {
       value = std::numeric_limits<double>::quiet_NaN();
       break;
   }
-  reader.next.times.push_back(reader.cached_days * 86400 + t[3] * 3600 + t[4] * 60 + t[5]);
+  reader.next.times.push_back(seconds_since_1970(reader.dates, t[0], t[1], t[2], t[3], t[4], t[5]));
   reader.next.values.push_back(value);
 }
 

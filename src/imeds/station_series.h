@@ -39,9 +39,8 @@ struct SeriesReader {
   std::string problem;
   std::uint64_t problem_line = 0;
   std::uint64_t skipped_lines = 0;
-  std::size_t last_records = 0;  // of the station before, to size the next one  // neither station
-                                 // nor data line, or no real time
-  std::int64_t cached_year = 0, cached_month = 0, cached_day = 0, cached_days = 0;
+  std::size_t last_records = 0;  // of the station before, to size the next one
+  DayCache dates;
 };
 
 enum SeriesStatus {

@@ -2,10 +2,16 @@
 // which are passed over, and what stops the reading.
 #include <cmath>
 
-#include "compare_fixture.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "imeds/imeds_text.h"
 #include "imeds/station_series.h"
 
-namespace tolvane::compare_test {
+namespace tolvane::imeds_test {
 namespace {
 
 struct ReadStations {
@@ -35,7 +41,7 @@ ReadStations read_stations(const std::string& bytes, std::size_t piece = 7) {
   return out;
 }
 
-TEST(CompareStationSeries, RecordsAndWhatIsPassedOver) {
+TEST(StationSeries, RecordsAndWhatIsPassedOver) {
   const std::string bytes =
       HEADER + record(0, "9.0") +                                              // before any station
       " A   30.5   -81.25  \r\n" + record(0, "1.5") + "2024 9 26 0 6 0\r\n" +  // six fields
@@ -52,7 +58,7 @@ TEST(CompareStationSeries, RecordsAndWhatIsPassedOver) {
   EXPECT_EQ(a.latitude, 30.5);
   EXPECT_EQ(a.longitude, -81.25);
   EXPECT_EQ(a.line, 5u);
-  const imeds::Seconds start = imeds::days_since_1970(2024, 9, 26) * 86400;
+  const imeds::Seconds start = imeds::seconds_since_1970(2024, 9, 26, 0, 0, 0);
   EXPECT_EQ(a.times, (std::vector<imeds::Seconds>{start, start + 18 * 60, start + 24 * 60,
                                                   start + 30 * 60, start + 36 * 60}));
   ASSERT_EQ(a.values.size(), 5u);
@@ -73,7 +79,7 @@ TEST(CompareStationSeries, RecordsAndWhatIsPassedOver) {
   EXPECT_EQ(whole.stations[0].times, a.times);
 }
 
-TEST(CompareStationSeries, WhatStopsTheReading) {
+TEST(StationSeries, WhatStopsTheReading) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -81,24 +87,26 @@ TEST(CompareStationSeries, WhatStopsTheReading) {
     const char* problem;
   };
   const Case cases[] = {
-      {"empty", "", 0, "the file is empty"},
-      {"two header lines", " % a\r\n % b\r\n", 0, "line 2: the file ends within the three header"},
-      {"no third header line", " % a\r\n % b\r\n\r\n", 0, "line 3:"},
+      {"empty", "", 0, "the file is empty; an IMEDS file begins with three header lines"},
+      {"two header lines", " % a\r\n % b\r\n", 0,
+       "line 2: the file ends within the three header lines of an IMEDS file"},
+      {"no third header line", " % a\r\n % b\r\n\r\n", 0,
+       "line 3: the third header line is blank; it names the site, time zone and datum"},
       {"a NUL byte after a station",
        HEADER + station_line("A") + record(0, "1.0") + station_line("B") + std::string("x\0y\n", 4),
-       1, "line 7:"},
+       1, "line 7: byte 0x00 at column 2: not a text file, so not an IMEDS file"},
       {"a line too long", HEADER + station_line("A") + std::string(70000, '1'), 0,
-       "line 5: longer than"},
+       "line 5: longer than 65536 bytes: not an IMEDS file"},
   };
   for (const Case& c : cases) {
     const ReadStations got = read_stations(c.bytes, 4096);
     EXPECT_EQ(got.last, imeds::SERIES_FAILED) << c.name;
     EXPECT_EQ(got.stations.size(), c.stations) << c.name;
-    EXPECT_NE(got.problem.find(c.problem), std::string::npos) << c.name << ": " << got.problem;
+    EXPECT_EQ(got.problem, c.problem) << c.name;
   }
 }
 
-TEST(CompareStationSeries, UsualStepAsTheCheckFindsIt) {
+TEST(StationSeries, UsualStepAsTheCheckFindsIt) {
   struct Case {
     std::vector<imeds::Seconds> times;
     imeds::Seconds usual;
@@ -115,4 +123,4 @@ TEST(CompareStationSeries, UsualStepAsTheCheckFindsIt) {
 }
 
 }  // namespace
-}  // namespace tolvane::compare_test
+}  // namespace tolvane::imeds_test
