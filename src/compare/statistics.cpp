@@ -1,6 +1,7 @@
 #include "statistics.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -29,6 +30,17 @@ imeds::Seconds longest_run(const Pairs& pairs, imeds::Seconds usual_step, InRun 
     if (in) longest = std::max(longest, pairs.times[i] - first + usual_step);
   }
   return longest;
+}
+
+// The mean a spread is taken about is itself known only to about one unit in
+// its last place, so deviations that small are all a flat series leaves: a
+// sum of squares whose root mean is within a few such units of the data's
+// magnitude is no spread, and counts as zero.
+constexpr double SPREAD_RESOLUTION = 4 * DBL_EPSILON;
+
+double resolved_squares(const CompensatedSum& squares, double n, double magnitude) {
+  const double sum = squares.value();
+  return std::sqrt(sum / n) <= SPREAD_RESOLUTION * std::fabs(magnitude) ? 0 : sum;
 }
 
 // The ranks the quantiles read: floor(h) and, between two order
@@ -152,18 +164,25 @@ bool statistics_of(const Blocks& blocks, std::uint64_t count, std::uint64_t n_ob
     }
   });
   if (!read) return false;
-  const double crmse = std::sqrt(centred_e2.value() / n);
+  const double spread_o = resolved_squares(oo, n, mean_o);
+  const double spread_m = resolved_squares(mm, n, mean_m);
+  const double spread_e = resolved_squares(centred_e2, n, bias);
+  const double spread_a =
+      resolved_squares(agreement, n, std::max(std::fabs(mean_o), std::fabs(mean_m)));
+  // Without a spread on one side, the co-spread is the same noise.
+  const double co_spread = spread_o > 0 && spread_m > 0 ? om.value() : 0;
+  const double crmse = std::sqrt(spread_e / n);
   s.crmse = crmse;
-  s.std_obs = std::sqrt(oo.value() / n);
-  s.std_model = std::sqrt(mm.value() / n);
+  s.std_obs = std::sqrt(spread_o / n);
+  s.std_model = std::sqrt(spread_m / n);
   if (mean_o > 0) s.si = crmse / mean_o;
-  if (oo.value() > 0 && mm.value() > 0) s.r = om.value() / std::sqrt(oo.value() * mm.value());
-  if (oo.value() > 0) {
-    s.nse = 1 - sum_e2.value() / oo.value();
-    s.slope = om.value() / oo.value();
+  if (spread_o > 0 && spread_m > 0) s.r = co_spread / std::sqrt(spread_o * spread_m);
+  if (spread_o > 0) {
+    s.nse = 1 - sum_e2.value() / spread_o;
+    s.slope = co_spread / spread_o;
     s.intercept = mean_m - *s.slope * mean_o;
   }
-  if (agreement.value() > 0) s.d = 1 - sum_e2.value() / agreement.value();
+  if (spread_a > 0) s.d = 1 - sum_e2.value() / spread_a;
   return true;
 }
 

@@ -11,6 +11,9 @@ namespace {
 
 constexpr double SIZE = 360;  // of the drawing, in SVG units
 constexpr double MARGIN = 40;
+// Arcs of equal spread ratio every half unit, the step doubled until there
+// are at most this many.
+constexpr int MOST_ARCS = 10;
 const double PI = std::acos(-1.0);
 
 }  // namespace
@@ -18,6 +21,7 @@ const double PI = std::acos(-1.0);
 std::optional<TaylorPoint> taylor_point(const Statistics& s) {
   if (!s.r || !s.std_obs || !s.std_model || !(*s.std_obs > 0)) return std::nullopt;
   const double ratio = *s.std_model / *s.std_obs;
+  if (!std::isfinite(ratio)) return std::nullopt;
   const double r = std::clamp(*s.r, -1.0, 1.0);
   return TaylorPoint{ratio * r, ratio * std::sqrt(1 - r * r)};
 }
@@ -29,8 +33,10 @@ std::string taylor_svg(const std::vector<StationResult>& stations) {
   bool negative = false;
   for (std::size_t i = 0; i < stations.size(); ++i) {
     if (const auto p = taylor_point(stations[i].statistics)) {
+      const double far = 1.1 * std::hypot(p->x, p->y);
+      if (!std::isfinite(far)) continue;  // beyond any drawing
       points.emplace_back(i, *p);
-      reach = std::max(reach, 1.1 * std::hypot(p->x, p->y));
+      reach = std::max(reach, far);
       negative = negative || p->x < 0;
     }
   }
@@ -46,7 +52,14 @@ std::string taylor_svg(const std::vector<StationResult>& stations) {
                     "\" height=\"" + svg_number(SIZE) + "\">\n";
   // Arcs of equal σm / σo, and rays of equal r.
   const double end_angle = negative ? PI : PI / 2;
-  for (double radius = 0.5; radius <= reach + 1e-9; radius += 0.5) {
+  // The step from the count of arcs, so that a far point costs no more arcs
+  // than a near one: at most MOST_ARCS, whatever the reach.
+  const int doublings =
+      std::max(0, static_cast<int>(std::ceil(std::log2(reach / (0.5 * MOST_ARCS)))));
+  const double step = std::ldexp(0.5, doublings);
+  const int arcs = std::min(MOST_ARCS, static_cast<int>(std::floor((reach + 1e-9) / step)));
+  for (int arc = 1; arc <= arcs; ++arc) {
+    const double radius = arc * step;
     svg += "<path class=\"grid\" d=\"M" + at_x(radius) + " " + at_y(0) + " A" +
            svg_number(radius * scale) + " " + svg_number(radius * scale) + " 0 0 0 " +
            at_x(radius * std::cos(end_angle)) + " " + at_y(radius * std::sin(end_angle)) + "\"/>\n";

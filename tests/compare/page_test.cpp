@@ -41,6 +41,42 @@ TEST(ComparePage, TaylorPointsLieAtTheirCentredErrorFromTheReference) {
   EXPECT_FALSE(compare::taylor_point(flat).has_value());
 }
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(ComparePage, TaylorArcsAreCountedNotStepped) {
+  // Arcs every 0.5 out to the reach, 1.1 times the farthest point (at least
+  // 1.5), the step doubled until there are at most ten of them.
+  struct Case {
+    double ratio;  // std_model / std_obs, with r = 1
+    int arcs;
+  };
+  const Case cases[] = {
+      {1, 3},      // reach 1.5: 0.5, 1, 1.5
+      {4, 8},      // reach 4.4: 0.5 ... 4
+      {1e12, 8},   // reach 1.1e12 / 5 = 2.2e11 ≤ 2^38: step 2^37, 8 arcs to 1.0995e12
+      {1e308, 9},  // reach 1.1e308 / 5 ≤ 2^1021: step 2^1020 = 1.12e307
+      {1.7e308, 0},  // 1.1 × 1.7e308 passes the largest double: not drawn, reach 1.5
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    compare::StationResult station;
+    station.identifier = "far";
+    station.statistics.r = 1;
+    station.statistics.std_obs = 1;
+    station.statistics.std_model = c.ratio;
+    const std::string svg = compare::taylor_svg({station});
+    const bool drawn = c.arcs > 0;
+    EXPECT_EQ(count_of(svg, "<path class=\"grid\""), static_cast<std::size_t>(drawn ? c.arcs : 3));
+    EXPECT_EQ(count_of(svg, "<g class=\"station\">"), drawn ? 1u : 0u);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+  }
+}
+
 struct LoadedPage {
   std::string dom;
   std::vector<std::string> console;
@@ -72,11 +108,6 @@ LoadedPage load_page(const std::string& page) {
   return loaded;
 }
 
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 TEST(ComparePage, ChartsAndHostileIdentifiersInBrowser) {
   if (!tolvane_test::file_exists(CHROMIUM)) GTEST_SKIP() << "chromium is not installed";
