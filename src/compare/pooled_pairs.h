@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "rank_selection.h"
 #include "statistics.h"
 
 namespace tolvane::compare {
@@ -42,6 +43,11 @@ struct PooledPairs {
 
 // Pairs held in memory before the files are made (8 bytes a value, 1 MiB a side).
 inline constexpr std::size_t POOLED_HELD_PAIRS = std::size_t{1} << 17;
+
+// How the pooled quantiles are found: the pool is never gathered whole,
+// whatever its size (it is counted into buckets first), and at most 8 MiB of
+// it is gathered and sorted at a time.
+inline constexpr SelectionLimits POOLED_SELECTION{0, std::size_t{1} << 20};
 
 // Adds a station's pairs; false when they cannot be kept.
 bool add_pooled_pairs(PooledPairs& pooled, const Pairs& pairs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "compensated_sum.h"
 
@@ -43,15 +44,22 @@ std::vector<MonthRow> monthly_rows(const Pairs& pairs) {
     detail::CompensatedSum e, e2;
   };
   std::map<std::string, Sums> months;
-  Seconds day = 0;
+  // The month of the pair before, as the times from its first second to the
+  // next month's: a pair within it needs no calendar.
+  Seconds month_start = 0;
+  Seconds month_end = 0;
   Sums* current = nullptr;
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const Seconds t = pairs.times[i];
-    // The month changes with the day at most.
-    const Seconds this_day = t >= 0 ? t / 86400 : (t - 86399) / 86400;
-    if (current == nullptr || this_day != day) {
-      day = this_day;
-      current = &months[imeds::time_text(t).substr(0, 7)];
+    if (current == nullptr || t < month_start || t >= month_end) {
+      const std::string month = imeds::time_text(t).substr(0, 7);  // "YYYY-MM"
+      current = &months[month];
+      const std::int64_t year = std::stoll(month.substr(0, 4));
+      const std::int64_t number = std::stoll(month.substr(5, 2));
+      month_start = imeds::days_since_1970(year, number, 1) * 86400;
+      month_end =
+          imeds::days_since_1970(number == 12 ? year + 1 : year, number == 12 ? 1 : number + 1, 1) *
+          86400;
     }
     const double e = pairs.model[i] - pairs.observed[i];
     ++current->n;

@@ -74,10 +74,8 @@ std::vector<double> interpolate_quantiles(std::uint64_t count, const std::vector
 }
 
 // A station's values are in memory already: gathering them all again costs
-// one copy at most. The pooled ones are read back from their files and
-// gathered 8 MiB at most at a time.
+// one copy at most.
 SelectionLimits station_limits(std::size_t count) { return SelectionLimits{1024, count}; }
-constexpr SelectionLimits POOLED_LIMITS{std::size_t{1} << 20, std::size_t{1} << 20};
 
 // Quantiles of a set that `source` reads, `count` numbers in [low, high].
 template <typename Source>
@@ -249,7 +247,7 @@ bool pooled_statistics(PooledPairs& pooled, std::uint64_t n_observed,
       return for_each_pooled_run(pooled, side, visit);
     };
     std::vector<double>& out = side == POOLED_OBSERVED ? s.quantiles_observed : s.quantiles_model;
-    if (!quantiles_of(source, pooled.low[side], pooled.high[side], pooled.count, POOLED_LIMITS,
+    if (!quantiles_of(source, pooled.low[side], pooled.high[side], pooled.count, POOLED_SELECTION,
                       out)) {
       return false;
     }

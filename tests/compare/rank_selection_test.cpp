@@ -10,18 +10,20 @@
 #include <random>
 #include <vector>
 
+#include "compare/pooled_pairs.h"
 #include "compare/rank_selection.h"
 
 namespace tolvane::compare {
 namespace {
 
-// Every rank of `values`, read in runs of `run` numbers.
-std::vector<double> every_rank(const std::vector<double>& values, std::size_t run,
-                               std::size_t gather_limit, int& readings) {
+// The values at `ranks` of `values`, read in runs of `run` numbers.
+std::vector<double> at_ranks(const std::vector<double>& values,
+                             const std::vector<std::size_t>& ranks, std::size_t run,
+                             const SelectionLimits& limits, int& readings) {
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
   std::vector<RankWanted> wanted;
-  for (std::size_t i = 0; i < values.size(); ++i) wanted.push_back(RankWanted{i, i});
-  std::vector<double> out(values.size(), std::nan(""));
+  for (std::size_t i = 0; i < ranks.size(); ++i) wanted.push_back(RankWanted{ranks[i], i});
+  std::vector<double> out(ranks.size(), std::nan(""));
   readings = 0;
   const auto source = [&](auto visit) {
     ++readings;
@@ -30,9 +32,21 @@ std::vector<double> every_rank(const std::vector<double>& values, std::size_t ru
     }
     return true;
   };
-  const SelectionLimits limits{gather_limit, gather_limit};
   EXPECT_TRUE(values_at_ranks(source, *low, *high, values.size(), wanted, out, limits));
   return out;
+}
+
+std::vector<std::size_t> all_ranks(std::size_t count) {
+  std::vector<std::size_t> ranks(count);
+  for (std::size_t i = 0; i < count; ++i) ranks[i] = i;
+  return ranks;
+}
+
+// Every rank of `values`, read in runs of `run` numbers.
+std::vector<double> every_rank(const std::vector<double>& values, std::size_t run,
+                               std::size_t gather_limit, int& readings) {
+  return at_ranks(values, all_ranks(values.size()), run,
+                  SelectionLimits{gather_limit, gather_limit}, readings);
 }
 
 TEST(RankSelection, EveryRankAgreesWithASort) {
@@ -79,6 +93,56 @@ TEST(RankSelection, EveryRankAgreesWithASort) {
       // One reading a round; cut by bit pattern after the first round, the
       // ranges narrow at least 128-fold a round, whatever the spread.
       EXPECT_LE(readings, 11) << c.name << ", gathering " << gather_limit;
+    }
+  }
+}
+
+// The pooled search never gathers the whole pool: below, at and above the
+// sizes where the buckets double, where the held pairs go to disk, and where
+// a pool used to be sorted whole. Every rank of the smaller pools; of the
+// larger ones, the ends and ranks spread over the whole, each with its
+// neighbours, as the quantiles read them.
+TEST(RankSelection, PooledSearchAgreesWithASortAcrossSizes) {
+  std::mt19937_64 random(20270105);
+  std::normal_distribution<double> level(0.8, 0.5);
+  const std::size_t sizes[] = {1,
+                               2,
+                               3,
+                               4096,
+                               4097,
+                               std::size_t{1} << 17,
+                               (std::size_t{1} << 17) + 1,
+                               (std::size_t{1} << 20) - 1,
+                               std::size_t{1} << 20,
+                               (std::size_t{1} << 20) + 1};
+  for (const std::size_t size : sizes) {
+    for (const bool millimetres : {false, true}) {
+      std::vector<double> values(size);
+      for (double& v : values) {
+        v = level(random);
+        if (millimetres) v = std::round(v * 1000) / 1000;
+      }
+      std::vector<std::size_t> ranks;
+      if (size <= 5000) {
+        ranks = all_ranks(size);
+      } else {
+        for (std::size_t k = 0; k <= 300; ++k) {
+          const std::size_t at = (size - 1) * k / 300;
+          for (const std::size_t r : {at, at + 1}) {
+            if (r < size) ranks.push_back(r);
+          }
+        }
+      }
+      std::vector<double> sorted = values;
+      std::sort(sorted.begin(), sorted.end());
+      int readings = 0;
+      const std::vector<double> found =
+          at_ranks(values, ranks, std::size_t{1} << 16, POOLED_SELECTION, readings);
+      for (std::size_t i = 0; i < ranks.size(); ++i) {
+        ASSERT_EQ(found[i], sorted[ranks[i]])
+            << size << " values" << (millimetres ? " in millimetres" : "") << ", rank " << ranks[i];
+      }
+      EXPECT_LE(readings, 11) << size << " values";
     }
   }
 }
