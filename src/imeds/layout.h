@@ -3,6 +3,7 @@
 // the fixed columns of a data line.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace tolvane::imeds {
@@ -34,5 +35,11 @@ inline constexpr int VALUE_FIELD_WIDTH = 14;
 inline constexpr int VALUE_DECIMALS = 4;
 inline constexpr int TIME_FIELDS_WIDTH = TIME_FIELD_COUNT * TIME_FIELD_WIDTH;  // 36
 inline constexpr int DATA_LINE_WIDTH = TIME_FIELDS_WIDTH + VALUE_FIELD_WIDTH;  // 50
+
+// The value field's point: its column in the field, and the decimals as a
+// whole number of units of the last decimal (10^4 units to 1).
+inline constexpr int VALUE_POINT_COLUMN = VALUE_FIELD_WIDTH - VALUE_DECIMALS - 1;  // 9
+inline constexpr std::int64_t power_of_ten(int n) { return n == 0 ? 1 : 10 * power_of_ten(n - 1); }
+inline constexpr std::int64_t VALUE_UNITS = power_of_ten(VALUE_DECIMALS);  // 10000
 
 }  // namespace tolvane::imeds

@@ -60,8 +60,9 @@ bool read_value_field(std::string_view field, Record& out) {
   }
   const bool negative = text[0] == '-';
   std::size_t j = negative ? 1 : 0;
-  // At most 9 digits before the point fit, so the scaled value stays exact
-  // in 64 bits and below 2^53.
+  // At most VALUE_POINT_COLUMN digits before the point fit, so the scaled
+  // value stays exact in 64 bits and below 2^53.
+  static_assert(power_of_ten(VALUE_FIELD_WIDTH - 1) < (std::int64_t{1} << 53));
   std::int64_t scaled = 0;
   const std::size_t decimals = static_cast<std::size_t>(VALUE_DECIMALS);
   if (text.size() < decimals + 2) return false;
@@ -75,7 +76,7 @@ bool read_value_field(std::string_view field, Record& out) {
   }
   // Both operands are exact, so the quotient is the double nearest to the
   // decimal text, as a correctly rounded text-to-number conversion gives.
-  const double magnitude = static_cast<double>(scaled) / 10000.0;
+  const double magnitude = static_cast<double>(scaled) / static_cast<double>(VALUE_UNITS);
   out.shape = VALUE_FINITE;
   out.value = negative ? -magnitude : magnitude;
   return true;

@@ -4,21 +4,15 @@
 #include "real_text.h"
 
 namespace tolvane {
-namespace {
-
-constexpr int INTEGER_FIELD_WIDTH = 6;
-
-}  // namespace
-
 void detail::write_data_field_outside(char* out, double value) {
   write_float_by_digits(out, DATA_FIELD, value);
 }
 
 DataLinePrefix data_line_prefix(const int32_t (&fields)[6]) {
   DataLinePrefix prefix;
-  for (int i = 0; i < 6; ++i) {
-    detail::write_integer_field(prefix.text + i * INTEGER_FIELD_WIDTH, INTEGER_FIELD_WIDTH,
-                                fields[i]);
+  for (int i = 0; i < imeds::TIME_FIELD_COUNT; ++i) {
+    detail::write_integer_field(prefix.text + i * DATA_INTEGER_FIELD_WIDTH,
+                                DATA_INTEGER_FIELD_WIDTH, fields[i]);
   }
   return prefix;
 }

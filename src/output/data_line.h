@@ -16,8 +16,11 @@ namespace tolvane {
 // The six integer fields of a data line (36 columns), which the three lines
 // of a record share.
 inline constexpr int DATA_LINE_PREFIX_WIDTH = imeds::TIME_FIELDS_WIDTH;
+inline constexpr int DATA_INTEGER_FIELD_WIDTH = imeds::TIME_FIELD_WIDTH;
 inline constexpr int DATA_FIELD_WIDTH = imeds::VALUE_FIELD_WIDTH;
+inline constexpr int DATA_FIELD_POINT = imeds::VALUE_POINT_COLUMN;
 inline constexpr int DATA_LINE_WIDTH = imeds::DATA_LINE_WIDTH;
+static_assert(imeds::TIME_FIELD_COUNT == 6, "a record's time is six integers");
 struct DataLinePrefix {
   char text[DATA_LINE_PREFIX_WIDTH];
 };
@@ -38,8 +41,15 @@ void write_data_field_outside(char* out, double value);
 // first stage can neither make nor unmake a half-way case at the fifth
 // decimal. So the magnitude, mantissa x 2^-shift, is scaled by 10^4 and
 // rounded half up in 64-bit integers, which is exact.
+//
+// The field's four decimals are written as two digit pairs, after the point
+// at DATA_FIELD_POINT: the arithmetic below is for those.
+static_assert(imeds::VALUE_DECIMALS == 4 && DATA_FIELD_POINT + 5 == DATA_FIELD_WIDTH);
+inline constexpr uint64_t DATA_FIELD_UNITS = imeds::VALUE_UNITS;  // 10^4 = 625 x 2^4
+static_assert(DATA_FIELD_UNITS == 625 << 4);
 inline void write_data_field(char* out, double value) {
   const double magnitude = std::fabs(value);
+  // 10^9 (DATA_FIELD_POINT digits) and more never fit.
   if (!(magnitude < 1e9)) {
     write_data_field_outside(out, value);
     return;
@@ -60,29 +70,41 @@ inline void write_data_field(char* out, double value) {
   const uint64_t units = s < 64 ? (scaled + (uint64_t{1} << (s - 1))) >> s : 0;
 
   // Ten digits before the point (nine with a minus sign) do not fit.
-  if (units >= (negative ? uint64_t{1000000000000} : uint64_t{10000000000000})) {
+  constexpr auto most_units = static_cast<uint64_t>(imeds::power_of_ten(DATA_FIELD_WIDTH - 1));
+  if (units >= (negative ? most_units / 10 : most_units)) {
     std::memset(out, '*', DATA_FIELD_WIDTH);
     return;
   }
-  const uint64_t whole = units / 10000;
-  const uint64_t fraction = units % 10000;
+  const uint64_t whole = units / DATA_FIELD_UNITS;
+  const uint64_t fraction = units % DATA_FIELD_UNITS;
   std::memset(out, ' ', DATA_FIELD_WIDTH);
-  std::memcpy(out + 10, DIGIT_PAIRS + 2 * (fraction / 100), 2);
-  std::memcpy(out + 12, DIGIT_PAIRS + 2 * (fraction % 100), 2);
-  out[9] = '.';
-  char* first = put_digits_before(out + 9, whole);  // "0" for a whole part of 0
+  std::memcpy(out + DATA_FIELD_POINT + 1, DIGIT_PAIRS + 2 * (fraction / 100), 2);
+  std::memcpy(out + DATA_FIELD_POINT + 3, DIGIT_PAIRS + 2 * (fraction % 100), 2);
+  out[DATA_FIELD_POINT] = '.';
+  char* first = put_digits_before(out + DATA_FIELD_POINT, whole);  // "0" for a whole part of 0
   if (negative) first[-1] = '-';
 }
 
 }  // namespace detail
 
 // Seven fields side by side with no blank of their own: all blanks come from
-// right-alignment. Fills DATA_LINE_LENGTH bytes, CR LF included.
+// right-alignment; then CR LF.
 inline constexpr int DATA_LINE_LENGTH = DATA_LINE_WIDTH + 2;
-inline void format_data_line(char* line, const DataLinePrefix& prefix, double value) {
-  std::memcpy(line, prefix.text, DATA_LINE_PREFIX_WIDTH);
-  detail::write_data_field(line + DATA_LINE_PREFIX_WIDTH, value);
+
+// Every data line is put together here, at `line` (DATA_LINE_LENGTH bytes):
+// the time fields, the real field as `put_field` makes it in its place, then
+// the line end, which covers whatever the field's making spilt after it.
+template <typename PutField>
+[[gnu::always_inline]] inline void put_data_line(char* line, const char* time_fields,
+                                                 PutField&& put_field) {
+  std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
+  put_field(line + DATA_LINE_PREFIX_WIDTH);
   std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
+}
+
+inline void format_data_line(char* line, const DataLinePrefix& prefix, double value) {
+  put_data_line(line, prefix.text,
+                [value](char* field) { detail::write_data_field(field, value); });
 }
 
 // The line and its end are reserved at once and filled in place; like every
@@ -111,9 +133,8 @@ struct RecordLinesText {
 // A data line of a record at `line`: its time fields, one real field, CR LF
 // (DATA_LINE_LENGTH bytes).
 inline void fill_record_line(char* line, const char* time_fields, const char* real_field) {
-  std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
-  std::memcpy(line + DATA_LINE_PREFIX_WIDTH, real_field, DATA_FIELD_WIDTH);
-  std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
+  put_data_line(line, time_fields,
+                [real_field](char* field) { std::memcpy(field, real_field, DATA_FIELD_WIDTH); });
 }
 // The same line straight into the stream buffer of a connection made for
 // writing a file, for a caller that reports a failure later: returns the

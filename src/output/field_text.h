@@ -56,7 +56,8 @@ inline uint64_t text_word(const unsigned char* text, uint32_t length) {
 // leading zero (a lone zero without the minus) in six columns at most: the
 // value's own text, right-aligned.
 inline bool put_integer_field_text(char* out, const unsigned char* text, uint32_t length) {
-  constexpr uint32_t WIDTH = 6;
+  constexpr uint32_t WIDTH = DATA_INTEGER_FIELD_WIDTH;
+  static_assert(WIDTH <= 8, "the field is made in one word");
   const bool negative = text[0] == '-';
   const uint32_t digits = length - (negative ? 1 : 0);
   if (length > WIDTH || text[0] == '+' || (text[negative] == '0' && (digits > 1 || negative))) {
@@ -103,13 +104,20 @@ inline int32_t point_place(const unsigned char* text, uint32_t length) {
 // bytes at `out`.
 inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t length,
                                 uint32_t point) {
-  constexpr uint32_t POINT_COLUMN = DATA_FIELD_WIDTH - 5;  // 9
+  constexpr uint32_t POINT_COLUMN = DATA_FIELD_POINT;  // 9
+  constexpr uint32_t DECIMALS = imeds::VALUE_DECIMALS;
+  // The point and the zeros after a text's last decimal come from one
+  // eight-byte store.
+  static_assert(DECIMALS + 1 <= 8);
   const bool negative = text[0] == '-';
   const uint32_t before_point = point - (negative ? 1 : 0);
   // More than four decimals (length - point is 0 without a point, 1 for a
   // point alone): no text of that form.
-  if (length - point > 5) return false;
-  if (text[0] == '+' || before_point - 1 >= 8 || (text[negative] == '0' && before_point > 1)) {
+  if (length - point > DECIMALS + 1) return false;
+  // Up to POINT_COLUMN - 1 digits before the point, so that a minus sign
+  // fits in front of them.
+  if (text[0] == '+' || before_point - 1 >= POINT_COLUMN - 1 ||
+      (text[negative] == '0' && before_point > 1)) {
     return false;
   }
   // Blanks, then the text with its point in the point's column (where a
@@ -130,7 +138,7 @@ inline bool put_data_field_text(char* out, const unsigned char* text, uint32_t l
 
 // The same fields from a value, for a text the above decline.
 inline void put_integer_field(char* out, int32_t value) {
-  detail::write_integer_field(out, 6, value);
+  detail::write_integer_field(out, DATA_INTEGER_FIELD_WIDTH, value);
 }
 inline void put_data_field(char* out, double value) { detail::write_data_field(out, value); }
 

@@ -51,16 +51,14 @@ std::size_t records_with_room(const LineRoom (&rooms)[3]) {
 // how the record was queued: the stores into the lines might otherwise
 // make each field ask again.
 [[gnu::always_inline]] inline void put_lines_in_room(LineRoom (&rooms)[3], TimeFields& fields,
-                                                 const QueuedRecord& record) {
+                                                     const QueuedRecord& record) {
   if (record.from_text) {
     const char* time_fields = time_fields_of_texts(fields, record.texts);
 #pragma GCC unroll 3
     for (int k = 0; k < 3; ++k) {
-      char* line = rooms[k].next;
-      std::memcpy(line, time_fields, DATA_LINE_PREFIX_WIDTH);
-      put_real_field_of_texts(line + DATA_LINE_PREFIX_WIDTH, record.texts, k);
-      std::memcpy(line + DATA_LINE_WIDTH, "\r\n", 2);
-      rooms[k].next = line + DATA_LINE_LENGTH;
+      put_data_line(rooms[k].next, time_fields,
+                    [&](char* field) { put_real_field_of_texts(field, record.texts, k); });
+      rooms[k].next += DATA_LINE_LENGTH;
     }
   } else {
     const char* time_fields = time_fields_of_lines(fields, record.lines);
