@@ -14,6 +14,7 @@
 #include "../imeds/civil_time.h"
 #include "../imeds/line_source.h"
 #include "statistics.h"
+#include "tide_results.h"
 
 namespace tolvane::compare {
 
@@ -28,6 +29,7 @@ struct CompareOptions {
   std::optional<double> tolerance;  // X of the skill criteria
   Seconds max_duration = 24 * 3600;
   bool keep_chart = false;  // keep each station's pairs, thinned, for the page
+  TideOptions tides;
 };
 
 // A station's pairs for the page's charts: every k-th pair, at most
@@ -65,6 +67,7 @@ struct StationResult {
   std::vector<MonthRow> monthly;
   ChartSeries chart;      // with keep_chart
   std::size_t order = 0;  // of the observed station in its file
+  std::optional<StationTides> tides;
 };
 
 struct Comparison {
@@ -74,6 +77,7 @@ struct Comparison {
   std::optional<double> tolerance;
   std::vector<StationResult> stations;  // in the observed file's order
   Statistics all;                       // every pair of every station
+  std::optional<PooledTides> all_tides;
   std::vector<std::string> unpaired_observed;
   std::vector<std::string> unpaired_model;
   // A file that could not be read: the message names it and the line.

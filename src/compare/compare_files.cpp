@@ -13,6 +13,7 @@
 #include "station_details.h"
 #include "station_feed.h"
 #include "station_matching.h"
+#include "tide_comparison.h"
 #include "waiting_stations.h"
 
 namespace tolvane::compare {
@@ -26,6 +27,7 @@ struct Run {
   std::uint64_t all_observed = 0;
   Seconds longest_positive = 0;
   Seconds longest_negative = 0;
+  TidePool tides;
 };
 
 // False when the pairs cannot be kept for the pooled statistics.
@@ -66,6 +68,7 @@ bool compare_station(Run& run, const WaitingStation& observed, imeds::StationSer
     }
   }
   add_quantiles(station.statistics, pairs);
+  if (options.tides.enabled) station.tides = compare_tides(pairs, options, run.tides);
   run.result->stations.push_back(std::move(station));
   run.all_observed += paired.n_observed;
   return add_pooled_pairs(run.all, pairs);
@@ -206,6 +209,7 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
     }
     judge_skill(result.all, options.max_duration);
   }
+  if (options.tides.enabled) result.all_tides = pooled_tides(run.tides);
 }
 
 Comparison named(const std::string& observed, const std::string& model,

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tide_json.h"
+
 namespace tolvane::compare {
 namespace {
 
@@ -95,6 +97,7 @@ json station_json(const StationResult& station) {
         json{{"month", row.month}, {"n", row.n}, {"bias", row.bias}, {"rmse", row.rmse}});
   }
   out["monthly"] = std::move(monthly);
+  if (station.tides) add_station_tides_json(out, *station.tides);
   return out;
 }
 
@@ -110,6 +113,7 @@ nlohmann::ordered_json comparisons_json(const std::vector<Comparison>& compariso
     add_statistics(all, c.all);
     add_skill(all, c.all);
     all["quantiles"] = quantiles_json(c.all);
+    if (c.all_tides) add_pooled_tides_json(all, *c.all_tides);
     list.push_back(json{{"observed", c.observed},
                         {"model", c.model},
                         {"tolerance", or_null(c.tolerance)},

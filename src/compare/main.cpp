@@ -39,6 +39,7 @@ struct GivenOptions {
   double peak_window = 12;
   std::optional<double> tolerance;
   double max_duration = 24;
+  std::optional<double> extrema_separation;
 };
 
 bool colour_wanted() {
@@ -93,6 +94,13 @@ std::string apply_options(const GivenOptions& given, compare::CompareOptions& op
     return "--max-duration: must be a number of hours, 0 or more";
   }
   options.max_duration = hours_to_seconds(given.max_duration);
+  if (given.extrema_separation) {
+    const double hours = *given.extrema_separation;
+    if (!(hours > 0) || hours * 3600 > LONGEST_SECONDS) {
+      return "--extrema-separation: must be a positive number of hours";
+    }
+    options.tides.extrema_separation_hours = hours;
+  }
   return {};
 }
 
@@ -164,6 +172,11 @@ int main(int argc, char** argv) {
       ->type_name("X");
   app.add_option("--max-duration", given.max_duration,
                  "The longest run of outliers that passes (default 24)")
+      ->type_name("HOURS");
+  app.add_flag("--tides", config.options.tides.enabled,
+               "Also compare the tides: high and low waters matched in amplitude and time");
+  app.add_option("--extrema-separation", given.extrema_separation,
+                 "With --tides, high (low) waters at least this far apart (default 4)")
       ->type_name("HOURS");
   app.add_flag("--require-pass", config.require_pass,
                "Exit with status 1 when a station fails the criteria or no tolerance is given");

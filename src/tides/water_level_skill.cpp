@@ -9,59 +9,60 @@ double as_double(std::uint64_t count) { return static_cast<double>(count); }
 
 }  // namespace
 
-ExtremaErrors extrema_errors(const std::vector<Extremum>& observed,
-                             const std::vector<Extremum>& model) {
-  ExtremaErrors out;
-  out.observed = observed.size();
-  out.model = model.size();
-  for (const ExtremumMatch& match : match_extrema(observed, model)) {
-    out.amplitude.push_back(model[match.model].value - observed[match.observed].value);
-    out.time.push_back(model[match.model].time - observed[match.observed].time);
-  }
-  return out;
+void add_extrema_error(ExtremaTally& tally, double amplitude, Seconds time,
+                       std::optional<double> tolerance) {
+  ++tally.matched;
+  tally.amplitude_sum += amplitude;
+  tally.amplitude_squares += static_cast<long double>(amplitude) * amplitude;
+  tally.with_tolerance = tolerance.has_value();
+  if (tolerance && std::fabs(amplitude) <= *tolerance) ++tally.amplitude_central;
+  tally.time_sum += time;
+  tally.time_squares += time * time;
+  if (time <= EXTREMA_ON_TIME && time >= -EXTREMA_ON_TIME) ++tally.on_time;
 }
 
-void pool_extrema_errors(ExtremaErrors& all, const ExtremaErrors& station) {
+ExtremaTally tally_extrema(const std::vector<Extremum>& observed,
+                           const std::vector<Extremum>& model, std::optional<double> tolerance) {
+  ExtremaTally tally;
+  tally.observed = observed.size();
+  tally.model = model.size();
+  tally.with_tolerance = tolerance.has_value();
+  for (const ExtremumMatch& match : match_extrema(observed, model)) {
+    add_extrema_error(tally, model[match.model].value - observed[match.observed].value,
+                      model[match.model].time - observed[match.observed].time, tolerance);
+  }
+  return tally;
+}
+
+void add_extrema_tally(ExtremaTally& all, const ExtremaTally& station) {
   all.observed += station.observed;
   all.model += station.model;
-  all.amplitude.insert(all.amplitude.end(), station.amplitude.begin(), station.amplitude.end());
-  all.time.insert(all.time.end(), station.time.begin(), station.time.end());
+  all.matched += station.matched;
+  all.amplitude_sum += station.amplitude_sum;
+  all.amplitude_squares += station.amplitude_squares;
+  all.with_tolerance = station.with_tolerance;
+  all.amplitude_central += station.amplitude_central;
+  all.time_sum += station.time_sum;
+  all.time_squares += station.time_squares;
+  all.on_time += station.on_time;
 }
 
-ExtremaSkill extrema_skill(const ExtremaErrors& errors, std::optional<double> tolerance) {
+ExtremaSkill extrema_skill(const ExtremaTally& tally) {
   ExtremaSkill s;
-  s.observed = errors.observed;
-  s.model = errors.model;
-  s.matched = errors.amplitude.size();
+  s.observed = tally.observed;
+  s.model = tally.model;
+  s.matched = tally.matched;
   s.unmatched_observed = s.observed - s.matched;
   s.unmatched_model = s.model - s.matched;
   if (s.matched == 0) return s;
   const double n = as_double(s.matched);
-
-  // The amplitude errors' sums carry 64 bits: a pooled list of a million
-  // keeps its digits. The time errors are whole seconds, at most three
-  // hours: their sums are exact.
-  long double sum = 0, sum_squares = 0;
-  std::uint64_t central = 0;
-  for (const double e : errors.amplitude) {
-    sum += e;
-    sum_squares += static_cast<long double>(e) * e;
-    if (tolerance && std::fabs(e) <= *tolerance) ++central;
-  }
-  s.amplitude_bias = static_cast<double>(sum / static_cast<long double>(n));
-  s.amplitude_rmse = std::sqrt(static_cast<double>(sum_squares / static_cast<long double>(n)));
-  if (tolerance) s.amplitude_cf = 100 * as_double(central) / n;
-
-  std::int64_t time_sum = 0, time_squares = 0;
-  std::uint64_t on_time = 0;
-  for (const Seconds e : errors.time) {
-    time_sum += e;
-    time_squares += e * e;
-    if (e <= EXTREMA_ON_TIME && e >= -EXTREMA_ON_TIME) ++on_time;
-  }
-  s.time_mean = static_cast<double>(time_sum) / (3600 * n);
-  s.time_rmse = std::sqrt(static_cast<double>(time_squares) / n) / 3600;
-  s.time_cf = 100 * as_double(on_time) / n;
+  const long double wide_n = n;
+  s.amplitude_bias = static_cast<double>(tally.amplitude_sum / wide_n);
+  s.amplitude_rmse = std::sqrt(static_cast<double>(tally.amplitude_squares / wide_n));
+  if (tally.with_tolerance) s.amplitude_cf = 100 * as_double(tally.amplitude_central) / n;
+  s.time_mean = static_cast<double>(tally.time_sum) / (3600 * n);
+  s.time_rmse = std::sqrt(static_cast<double>(tally.time_squares) / n) / 3600;
+  s.time_cf = 100 * as_double(tally.on_time) / n;
   s.time_pass = *s.time_cf >= EXTREMA_TIME_PASS_PERCENT;
   return s;
 }

@@ -17,18 +17,31 @@ inline constexpr double EXTREMA_TIME_PASS_PERCENT = 90;
 inline constexpr double WOF_PASS_PERCENT = 0.5;
 
 // One kind of extremum (high or low waters) of one station or of several:
-// how many each side has, and the errors of the matched pairs, model minus
-// observed, in the order of the matches. Stations pool by adding.
-struct ExtremaErrors {
+// how many each side has, and the sums the statistics of the matched pairs'
+// errors (model minus observed) need. Stations pool by adding, so memory
+// does not grow with the pairs.
+struct ExtremaTally {
   std::uint64_t observed = 0;
   std::uint64_t model = 0;
-  std::vector<double> amplitude;
-  std::vector<Seconds> time;
+  std::uint64_t matched = 0;
+  // 64 bits of mantissa: a pooled million errors keep their digits.
+  long double amplitude_sum = 0;
+  long double amplitude_squares = 0;
+  bool with_tolerance = false;
+  std::uint64_t amplitude_central = 0;  // |e| <= X
+  // Whole seconds, at most three hours each: exact.
+  std::int64_t time_sum = 0;
+  std::int64_t time_squares = 0;
+  std::uint64_t on_time = 0;  // |e| <= EXTREMA_ON_TIME
 };
 
-ExtremaErrors extrema_errors(const std::vector<Extremum>& observed,
-                             const std::vector<Extremum>& model);
-void pool_extrema_errors(ExtremaErrors& all, const ExtremaErrors& station);
+// Matches the model's extrema of one kind with the observed ones and adds
+// the errors; X (if given) for the amplitudes' central frequency.
+ExtremaTally tally_extrema(const std::vector<Extremum>& observed,
+                           const std::vector<Extremum>& model, std::optional<double> tolerance);
+void add_extrema_error(ExtremaTally& tally, double amplitude, Seconds time,
+                       std::optional<double> tolerance);
+void add_extrema_tally(ExtremaTally& all, const ExtremaTally& station);
 
 // What cannot be computed (no match; amplitude_cf without a tolerance) is
 // left out. Times in hours.
@@ -43,7 +56,7 @@ struct ExtremaSkill {
   std::optional<bool> time_pass;                        // time_cf >= EXTREMA_TIME_PASS_PERCENT
 };
 
-ExtremaSkill extrema_skill(const ExtremaErrors& errors, std::optional<double> tolerance);
+ExtremaSkill extrema_skill(const ExtremaTally& tally);
 
 // Pairs whose error is beyond twice the tolerance with the observation and
 // the model on opposite sides of the tide (a value equal to it is on

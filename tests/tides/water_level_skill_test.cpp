@@ -17,6 +17,17 @@ std::vector<Seconds> hourly(std::size_t n) {
   return times;
 }
 
+// Matched errors as given, with as many extrema on each side as matches.
+ExtremaTally tally_of(const std::vector<double>& amplitude, const std::vector<Seconds>& time,
+                      std::optional<double> tolerance) {
+  ExtremaTally tally;
+  for (std::size_t i = 0; i < amplitude.size(); ++i) {
+    add_extrema_error(tally, amplitude[i], time[i], tolerance);
+  }
+  tally.observed = tally.model = tally.matched;
+  return tally;
+}
+
 // The day worked in the description of the method, X = 0.15.
 TEST(TidesWaterLevelSkill, WorkedDay) {
   const std::vector<double> observed = {0.10,  0.45,  0.80,  0.95,  0.90,  0.60, 0.20, -0.25,
@@ -29,9 +40,7 @@ TEST(TidesWaterLevelSkill, WorkedDay) {
   const SeriesExtrema m = find_extrema(hourly(22), model, 4);
 
   // 04:00 takes 03:00 (+1 h, +0.05); 15:00 has no observed high within 3 h.
-  const ExtremaErrors high_errors = extrema_errors(o.highs, m.highs);
-  EXPECT_EQ(high_errors.time, std::vector<Seconds>{3600});
-  const ExtremaSkill high = extrema_skill(high_errors, 0.15);
+  const ExtremaSkill high = extrema_skill(tally_extrema(o.highs, m.highs, 0.15));
   EXPECT_EQ(high.observed, 1u);
   EXPECT_EQ(high.model, 2u);
   EXPECT_EQ(high.matched, 1u);
@@ -46,7 +55,7 @@ TEST(TidesWaterLevelSkill, WorkedDay) {
   EXPECT_FALSE(*high.time_pass);
 
   // 10:00 with 09:00 (-0.05), 20:00 with 19:00 (-0.07), both 1 h late.
-  const ExtremaSkill low = extrema_skill(extrema_errors(o.lows, m.lows), 0.15);
+  const ExtremaSkill low = extrema_skill(tally_extrema(o.lows, m.lows, 0.15));
   EXPECT_EQ(low.observed, 2u);
   EXPECT_EQ(low.model, 2u);
   EXPECT_EQ(low.matched, 2u);
@@ -90,11 +99,7 @@ TEST(TidesWaterLevelSkill, CentralFrequenciesAndTheTimingVerdict) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExtremaErrors errors;
-    errors.observed = errors.model = c.amplitude.size();
-    errors.amplitude = c.amplitude;
-    errors.time = c.time;
-    const ExtremaSkill s = extrema_skill(errors, c.tolerance);
+    const ExtremaSkill s = extrema_skill(tally_of(c.amplitude, c.time, c.tolerance));
     EXPECT_EQ(*s.amplitude_cf, c.amplitude_cf);
     EXPECT_EQ(*s.time_cf, c.time_cf);
     EXPECT_EQ(*s.time_pass, c.time_pass);
@@ -102,18 +107,14 @@ TEST(TidesWaterLevelSkill, CentralFrequenciesAndTheTimingVerdict) {
 }
 
 TEST(TidesWaterLevelSkill, StationsPoolTheirMatches) {
-  ExtremaErrors a, b, all;
+  ExtremaTally a = tally_of({0.1, -0.3}, {600, -3600}, 0.2);
   a.observed = 3;
-  a.model = 2;
-  a.amplitude = {0.1, -0.3};
-  a.time = {600, -3600};
-  b.observed = 1;
+  ExtremaTally b = tally_of({0.2}, {1800}, 0.2);
   b.model = 4;
-  b.amplitude = {0.2};
-  b.time = {1800};
-  pool_extrema_errors(all, a);
-  pool_extrema_errors(all, b);
-  const ExtremaSkill s = extrema_skill(all, 0.2);
+  ExtremaTally all;
+  add_extrema_tally(all, a);
+  add_extrema_tally(all, b);
+  const ExtremaSkill s = extrema_skill(all);
   EXPECT_EQ(s.observed, 4u);
   EXPECT_EQ(s.model, 6u);
   EXPECT_EQ(s.matched, 3u);
@@ -129,10 +130,11 @@ TEST(TidesWaterLevelSkill, StationsPoolTheirMatches) {
 }
 
 TEST(TidesWaterLevelSkill, WhatCannotBeComputedIsLeftOut) {
-  ExtremaErrors none;
+  ExtremaTally none;
   none.observed = 2;
   none.model = 1;
-  const ExtremaSkill s = extrema_skill(none, 0.15);
+  none.with_tolerance = true;
+  const ExtremaSkill s = extrema_skill(none);
   EXPECT_EQ(s.matched, 0u);
   EXPECT_EQ(s.unmatched_observed, 2u);
   EXPECT_EQ(s.unmatched_model, 1u);
@@ -140,11 +142,7 @@ TEST(TidesWaterLevelSkill, WhatCannotBeComputedIsLeftOut) {
                s.time_rmse || s.time_cf || s.time_pass);
 
   // Without a tolerance only the amplitude's central frequency is missing.
-  ExtremaErrors one;
-  one.observed = one.model = 1;
-  one.amplitude = {0.5};
-  one.time = {-900};
-  const ExtremaSkill t = extrema_skill(one, std::nullopt);
+  const ExtremaSkill t = extrema_skill(tally_of({0.5}, {-900}, std::nullopt));
   EXPECT_FALSE(t.amplitude_cf);
   EXPECT_EQ(*t.amplitude_bias, 0.5);
   EXPECT_EQ(*t.time_mean, -0.25);

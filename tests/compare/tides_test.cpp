@@ -1,0 +1,161 @@
+// tolvane-compare --tides through the program: the high and low waters of
+// each station and of all, from series worked by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "compare_fixture.h"
+
+namespace tolvane::compare_test {
+namespace {
+
+using json = nlohmann::json;
+
+// The day worked in the description of the method, hourly.
+const std::vector<std::string> WORKED_OBSERVED = {
+    "0.10",  "0.45", "0.80", "0.95", "0.90", "0.60", "0.20", "-0.25", "-0.60", "-0.75", "-0.70",
+    "-0.40", "0.00", "0.40", "0.70", "0.70", "0.50", "0.10", "-0.30", "-0.55", "-0.50", "-0.20"};
+const std::vector<std::string> WORKED_MODEL = {
+    "0.05",  "0.30",  "0.70", "0.92", "1.00", "0.80", "0.40", "-0.05", "-0.45", "-0.70", "-0.80",
+    "-0.65", "-0.30", "0.10", "0.50", "0.78", "0.72", "0.40", "0.00",  "-0.40", "-0.62", "-0.58"};
+
+std::string hourly_station(const std::string& identifier, const std::vector<std::string>& values) {
+  std::string text = station_line(identifier);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    text += record(60 * static_cast<long long>(i), values[i]);
+  }
+  return text;
+}
+
+// Every field of a high_water or low_water object: counts exactly, figures
+// to 1e-12 (null where expected null).
+struct Extrema {
+  int observed, model, matched, unmatched_observed, unmatched_model;
+  json amplitude_bias, amplitude_rmse, amplitude_cf, time_mean, time_rmse, time_cf, time_pass;
+};
+
+void expect_extrema(const json& got, const Extrema& want) {
+  const json expected = {{"observed", want.observed},
+                         {"model", want.model},
+                         {"matched", want.matched},
+                         {"unmatched_observed", want.unmatched_observed},
+                         {"unmatched_model", want.unmatched_model},
+                         {"amplitude_bias", want.amplitude_bias},
+                         {"amplitude_rmse", want.amplitude_rmse},
+                         {"amplitude_cf", want.amplitude_cf},
+                         {"time_mean", want.time_mean},
+                         {"time_rmse", want.time_rmse},
+                         {"time_cf", want.time_cf},
+                         {"time_pass", want.time_pass}};
+  ASSERT_EQ(got.size(), expected.size()) << got.dump();
+  for (auto it = expected.begin(); it != expected.end(); ++it) {
+    SCOPED_TRACE(it.key());
+    ASSERT_TRUE(got.contains(it.key()));
+    const json& value = got[it.key()];
+    if (it->is_number_float()) {
+      ASSERT_TRUE(value.is_number());
+      EXPECT_NEAR(value.get<double>(), it->get<double>(), 1e-12);
+    } else {
+      EXPECT_EQ(value, *it);
+    }
+  }
+}
+
+TEST(CompareTides, HighAndLowWatersPerStationAndPooled) {
+  // Station A: the worked day. Station B: the observed day against itself.
+  const std::string observed =
+      HEADER + hourly_station("A", WORKED_OBSERVED) + hourly_station("B", WORKED_OBSERVED);
+  const std::string model =
+      HEADER + hourly_station("A", WORKED_MODEL) + hourly_station("B", WORKED_OBSERVED);
+  const json c =
+      compare_json(observed, model, {"--tides", "--tolerance", "0.15"})["comparisons"][0];
+  const json& a = c["stations"][0];
+  // A: model 04:00 takes observed 03:00 (+1 h, +0.05); 15:00 has none within
+  // 3 h (the observed 14:00 and 15:00 are a flat top). Lows 10:00 with 09:00
+  // (-0.05) and 20:00 with 19:00 (-0.07).
+  const double high_error = 1.00 - 0.95;
+  const double low_errors[] = {-0.80 - -0.75, -0.62 - -0.55};
+  expect_extrema(a["high_water"],
+                 {1, 2, 1, 0, 1, high_error, high_error, 100.0, 1.0, 1.0, 0.0, false});
+  expect_extrema(a["low_water"],
+                 {2, 2, 2, 0, 0, (low_errors[0] + low_errors[1]) / 2,
+                  std::sqrt((low_errors[0] * low_errors[0] + low_errors[1] * low_errors[1]) / 2),
+                  100.0, 1.0, 1.0, 0.0, false});
+  // B: every extremum on time, no error.
+  const json& b = c["stations"][1];
+  expect_extrema(b["high_water"], {1, 1, 1, 0, 0, 0.0, 0.0, 100.0, 0.0, 0.0, 100.0, true});
+  expect_extrema(b["low_water"], {2, 2, 2, 0, 0, 0.0, 0.0, 100.0, 0.0, 0.0, 100.0, true});
+  // All: the matches of both, half of them an hour late.
+  expect_extrema(c["all"]["high_water"],
+                 {2, 3, 2, 0, 1, high_error / 2, std::sqrt(high_error * high_error / 2), 100.0, 0.5,
+                  std::sqrt(0.5), 50.0, false});
+  expect_extrema(c["all"]["low_water"],
+                 {4, 4, 4, 0, 0, (low_errors[0] + low_errors[1]) / 4,
+                  std::sqrt((low_errors[0] * low_errors[0] + low_errors[1] * low_errors[1]) / 4),
+                  100.0, 0.5, std::sqrt(0.5), 50.0, false});
+}
+
+TEST(CompareTides, OnlyAskedForAndWithoutTolerance) {
+  const std::string observed = HEADER + hourly_station("A", WORKED_OBSERVED);
+  const std::string model = HEADER + hourly_station("A", WORKED_MODEL);
+  const json plain = compare_json(observed, model)["comparisons"][0];
+  EXPECT_FALSE(plain["stations"][0].contains("high_water"));
+  EXPECT_FALSE(plain["all"].contains("high_water"));
+
+  // No tolerance: no central frequency of the amplitudes, the rest as with.
+  const json s = compare_json(observed, model, {"--tides"})["comparisons"][0]["stations"][0];
+  EXPECT_EQ(s["high_water"]["amplitude_cf"], nullptr);
+  EXPECT_EQ(s["high_water"]["matched"], 1);
+  EXPECT_EQ(s["low_water"]["time_cf"], 0.0);
+}
+
+TEST(CompareTides, SeriesReadInTimeOrder) {
+  // The observed day's records last to first, and one of them twice (the
+  // first in the file counts): the same high and low waters as in order.
+  std::string observed = HEADER + station_line("A");
+  for (std::size_t i = WORKED_OBSERVED.size(); i-- > 0;) {
+    observed += record(60 * static_cast<long long>(i), WORKED_OBSERVED[i]);
+    if (i == 3) observed += record(180, "5.00");
+  }
+  const std::string model = HEADER + hourly_station("A", WORKED_MODEL);
+  const json ordered = compare_json(HEADER + hourly_station("A", WORKED_OBSERVED), model,
+                                    {"--tides"})["comparisons"][0]["stations"][0];
+  const json shuffled = compare_json(observed, model, {"--tides"})["comparisons"][0]["stations"][0];
+  EXPECT_EQ(shuffled["high_water"], ordered["high_water"]);
+  EXPECT_EQ(shuffled["low_water"], ordered["low_water"]);
+}
+
+TEST(CompareTides, ExtremaSeparation) {
+  // A second crest 2 h after a higher one: a high water of its own only when
+  // the separation is under 2 h.
+  const std::vector<std::string> double_high = {"0.0",  "0.4",  "0.8", "1.0",  "0.9",
+                                                "0.95", "0.7",  "0.3", "-0.1", "-0.4",
+                                                "-0.5", "-0.3", "0.1"};
+  const std::string series = HEADER + hourly_station("A", double_high);
+  EXPECT_EQ(compare_json(series, series,
+                         {"--tides"})["comparisons"][0]["stations"][0]["high_water"]["observed"],
+            1);
+  EXPECT_EQ(compare_json(series, series,
+                         {"--tides", "--extrema-separation",
+                          "1"})["comparisons"][0]["stations"][0]["high_water"]["observed"],
+            2);
+
+  for (const char* bad : {"0", "-1", "nan"}) {
+    TempDir dir;
+    write_file(dir / "observed.IMEDS", series);
+    write_file(dir / "model.IMEDS", series);
+    const tolvane_test::RunResult run =
+        run_compare(dir, {"observed.IMEDS", "model.IMEDS", "--tides", "--extrema-separation", bad});
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_EQ(run.err,
+              "tolvane-compare: --extrema-separation: must be a positive number of hours\n"
+              "Try 'tolvane-compare --help'.\n")
+        << bad;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane::compare_test
