@@ -10,6 +10,7 @@
 
 #include "../imeds/body_line.h"
 #include "../imeds/header_lines.h"
+#include "../imeds/time_zone.h"
 #include "../imeds/usual_step.h"
 #include "chart_reduction.h"
 #include "check.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../imeds/header_lines.h"
+#include "../imeds/time_zone.h"
 #include "../page/page.h"
 #include "html_report.h"
 #include "json_document.h"

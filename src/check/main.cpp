@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../files/platform.h"
+#include "../imeds/fill_values.h"
 #include "../imeds/layout.h"
 #include "check.h"
 #include "html_report.h"
@@ -46,6 +47,7 @@ bool read_number(const std::string& text, double& value) {
 // Settings from the command line, for every variable, over those of --qc.
 struct QualityOverrides {
   std::string fill_values;
+  std::string fill_values_only;
   std::string range;
   double spike = 0;
   bool spike_given = false;
@@ -65,16 +67,22 @@ std::string apply_quality(const QualityOverrides& given, check::QualityConfig& c
   }
   std::vector<check::QualitySettings*> all = {&config.others};
   for (auto& [variable, settings] : config.by_variable) all.push_back(&settings);
+  if (!given.fill_values.empty() && !given.fill_values_only.empty()) {
+    return "--fill-values and --fill-values-only cannot be given together";
+  }
+  std::vector<double> fills;
+  std::string problem;
   if (!given.fill_values.empty()) {
-    std::vector<double> fills;
-    std::istringstream list(given.fill_values);
-    std::string item;
-    while (std::getline(list, item, ',')) {
-      double value = 0;
-      if (!read_number(item, value)) return "--fill-values: '" + item + "' is not a number";
-      fills.push_back(value);
+    if (!imeds::read_fill_list(given.fill_values, fills, problem)) {
+      return "--fill-values: " + problem;
     }
-    for (check::QualitySettings* settings : all) settings->fill_values = fills;
+    for (check::QualitySettings* settings : all) imeds::add_fill_values(settings->fills, fills);
+  }
+  if (!given.fill_values_only.empty()) {
+    if (!imeds::read_fill_list(given.fill_values_only, fills, problem)) {
+      return "--fill-values-only: " + problem;
+    }
+    for (check::QualitySettings* settings : all) settings->fills = imeds::only_fill_values(fills);
   }
   if (!given.range.empty()) {
     const std::size_t colon = given.range.find(':');
@@ -153,8 +161,12 @@ int main(int argc, char** argv) {
                  "from the files")
       ->type_name("LIST");
   app.add_option("--fill-values", quality.fill_values,
-                 "Values that stand for missing data, comma-separated (default: "
-                 "-99999,-9999,-999,9999,99999 and magnitudes of 1e30 and over)")
+                 "More values that stand for missing data, comma-separated, besides the "
+                 "defaults: -99999,-9999,-999,9999,99999 and magnitudes of 1e30 and over")
+      ->type_name("V,V,...");
+  app.add_option("--fill-values-only", quality.fill_values_only,
+                 "The only values that stand for missing data, comma-separated, instead of "
+                 "the defaults")
       ->type_name("V,V,...");
   app.add_option("--range", quality.range,
                  "Values outside MIN to MAX are out of range, in every file (default by "

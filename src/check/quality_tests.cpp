@@ -50,13 +50,13 @@ bool read_settings(const json& object, QualitySettings& settings, std::string& p
         problem = "\"fill_values\" must be an array of numbers";
         return false;
       }
-      settings.fill_values.clear();
+      settings.fills.values.clear();
       for (const json& fill : value) {
         if (!finite_number(fill)) {
           problem = "\"fill_values\" must be an array of numbers";
           return false;
         }
-        settings.fill_values.push_back(fill.get<double>());
+        settings.fills.values.push_back(fill.get<double>());
       }
     } else if (key == "flat_line") {
       if (!value.is_object()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../imeds/civil_time.h"
+#include "../imeds/fill_values.h"
 
 namespace tolvane::check {
 
@@ -26,8 +27,7 @@ struct FlatLineLimit {
 
 struct QualitySettings {
   // Values that stand for "missing" or "dry" rather than a measurement.
-  std::vector<double> fill_values = {-99999, -9999, -999, 9999, 99999};
-  double fill_magnitude = 1e30;  // finite values at least this large, too
+  imeds::FillValues fills;
   std::optional<ValueRange> range;
   std::optional<double> spike;  // largest distance from the neighbours' mean
   FlatLineLimit flat_line;

@@ -9,12 +9,6 @@
 namespace tolvane::check::detail {
 namespace {
 
-bool is_fill_value(const QualitySettings& settings, double value) {
-  if (std::fabs(value) >= settings.fill_magnitude) return true;
-  return std::find(settings.fill_values.begin(), settings.fill_values.end(), value) !=
-         settings.fill_values.end();
-}
-
 // A run of equal values ends: one finding when it was long in records and
 // in time.
 void end_flat_run(FileCheck& check) {
@@ -109,7 +103,7 @@ void check_record_value(FileCheck& check, const imeds::Record& record, bool time
   };
   switch (record.shape) {
     case imeds::VALUE_FINITE:
-      if (is_fill_value(*check.quality, record.value)) {
+      if (imeds::is_fill_value(check.quality->fills, record.value)) {
         not_measured(station.fill_values, FINDING_FILL_VALUE, ", a fill value");
       } else {
         add_measured(check, record, timed, time);

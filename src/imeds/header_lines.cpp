@@ -1,6 +1,5 @@
 #include "header_lines.h"
 
-#include <cctype>
 #include <vector>
 
 #include "record_line.h"
@@ -15,12 +14,6 @@ std::string_view trim(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -62,24 +55,13 @@ bool read_header_line(Header& header, int number, std::string_view line, std::st
   header.site = std::string(words[0]);
   if (words.size() > 1) header.time_zone = std::string(words[1]);
   if (words.size() > 2) header.datum = std::string(words[2]);
+  if (words.size() > 3) header.fourth_word = std::string(words[3]);
   if (words.size() != 3) {
     header.unusual.push_back({number, "the third header line has " + std::to_string(words.size()) +
                                           (words.size() == 1 ? " word" : " words") +
                                           "; readers take site, time zone and datum from three"});
   }
   return true;
-}
-
-bool is_utc(std::string_view time_zone) {
-  std::string zone = upper(time_zone);
-  for (const std::string_view suffix : {"+00:00", "+0000", "+00", "+0", "-00:00", "-0"}) {
-    if (zone.size() > suffix.size() &&
-        zone.compare(zone.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      zone.resize(zone.size() - suffix.size());
-      break;
-    }
-  }
-  return zone == "UTC" || zone == "GMT" || zone == "Z" || zone == "UT" || zone == "ZULU";
 }
 
 }  // namespace tolvane::imeds

@@ -27,6 +27,7 @@ struct Header {
   std::string site;   // the third line's words
   std::string time_zone;
   std::string datum;
+  std::string fourth_word;  // of the third line, where one writer puts the unit
   int site_indent = 0;  // blanks before the site, as the writer indents lines
   // What readers skip but a writer should not write: a byte-order mark, a
   // comment line without '%', a third line of fewer or more than three words.
@@ -36,8 +37,5 @@ struct Header {
 // Reads header line `number` (1 to 3). Returns false when the file cannot be
 // IMEDS (a blank third line), with the reason in `problem`.
 bool read_header_line(Header& header, int number, std::string_view line, std::string& problem);
-
-// Whether a time zone names UTC itself: "UTC", "GMT", "Z", "UTC+0" and alike.
-bool is_utc(std::string_view time_zone);
 
 }  // namespace tolvane::imeds

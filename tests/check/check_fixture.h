@@ -56,8 +56,7 @@ inline std::string records(int count, int first_minute = 0) {
 // lines), for cases about lines and times.
 inline tolvane::check::CheckOptions without_value_tests() {
   tolvane::check::QualitySettings none;
-  none.fill_values.clear();
-  none.fill_magnitude = HUGE_VAL;
+  none.fills = tolvane::imeds::only_fill_values({});
   none.range.reset();
   none.spike.reset();
   none.flat_line.records = UINT64_MAX;

@@ -266,27 +266,37 @@ TEST(CheckProgram, QualitySettings) {
                                   data_line(2024, 9, 26, 0, 12, 0, "-99999.0000") +
                                   data_line(2024, 9, 26, 0, 18, 0, "16.0000"));
   write_file(dir / "qc.json", R"({"watlev": {"range": [-20, 20]}})");
-  const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
-      {{}, R"({"fill-value": 1, "out-of-range": 1})"},
-      {{"--qc", "qc.json"}, R"({"fill-value": 1})"},
-      // -99999 is measured now, out of range and far from its neighbour's mean
-      {{"--range", "-20:20", "--fill-values", "-9999,16"},
-       R"({"fill-value": 1, "out-of-range": 1, "spike": 1})"},
+  struct Run {
+    std::vector<std::string> options;
+    const char* counts;
+    int fill_values;
   };
-  for (const auto& [options, counts] : runs) {
+  const std::vector<Run> runs = {
+      {{}, R"({"fill-value": 1, "out-of-range": 1})", 1},
+      {{"--qc", "qc.json"}, R"({"fill-value": 1})", 1},
+      // 16 is a fill value besides the defaults
+      {{"--fill-values", "16,-9999"}, R"({"fill-value": 2})", 2},
+      // -99999 is measured now, out of range and far from its neighbour's mean
+      {{"--range", "-20:20", "--fill-values-only", "-9999,16"},
+       R"({"fill-value": 1, "out-of-range": 1, "spike": 1})", 1},
+  };
+  for (const auto& [options, counts, fill_values] : runs) {
     std::vector<std::string> args = options;
     args.insert(args.end(), {"--json", "w.IMEDS"});
     const ProgramRun run = run_bounded(check_binary(), args, dir.path.string());
     EXPECT_EQ(run.status, 1) << run.err;
     const nlohmann::json doc = nlohmann::json::parse(run.out);
     EXPECT_EQ(doc["files"][0]["finding_counts"], nlohmann::json::parse(counts)) << options.size();
-    EXPECT_EQ(doc["files"][0]["stations"][0]["quality"]["fill_values"], 1);
+    EXPECT_EQ(doc["files"][0]["stations"][0]["quality"]["fill_values"], fill_values);
     EXPECT_FALSE(doc.contains("unread_files"));
   }
   write_file(dir / "bad.json", R"({"watlev": {"spike": 0}})");
   const std::vector<std::pair<std::vector<std::string>, std::string>> wrong = {
       {{"--range", "5:1"}, "--range: '5:1' is not MIN:MAX with MIN <= MAX"},
       {{"--fill-values", "1,x"}, "--fill-values: 'x' is not a number"},
+      {{"--fill-values-only", "nan"}, "--fill-values-only: 'nan' is not a number"},
+      {{"--fill-values", "1", "--fill-values-only", "2"},
+       "--fill-values and --fill-values-only cannot be given together"},
       {{"--spike", "-2"}, "--spike: must be positive"},
       {{"--qc", "bad.json"},
        "--qc bad.json: \"watlev\": \"spike\" must be a positive number, or null"},

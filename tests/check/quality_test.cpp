@@ -116,7 +116,7 @@ TEST(CheckQuality, SettingsInJson) {
   ASSERT_TRUE(watlev.range.has_value());
   EXPECT_EQ(watlev.range->low, -1.0);
   EXPECT_FALSE(watlev.spike.has_value());
-  EXPECT_EQ(watlev.fill_values, std::vector<double>{-999});
+  EXPECT_EQ(watlev.fills.values, std::vector<double>{-999});
   EXPECT_EQ(watlev.flat_line.records, 3u);
   EXPECT_EQ(watlev.flat_line.seconds, 1800);
   EXPECT_EQ(tolvane::check::quality_settings_for(config, "hs (m)").range->high, 30.0);

@@ -70,14 +70,5 @@ TEST(HeaderLines, UnusualButReadable) {
   EXPECT_EQ(problem, "the third header line is blank; it names the site, time zone and datum");
 }
 
-TEST(HeaderLines, UtcByItsNames) {
-  for (const char* zone : {"UTC", "utc", "GMT", "Z", "UTC+0", "UTC+00:00", "GMT-0"}) {
-    EXPECT_TRUE(is_utc(zone)) << zone;
-  }
-  for (const char* zone : {"CST", "EST", "UTC+1", "UTC-05:00", "LST", ""}) {
-    EXPECT_FALSE(is_utc(zone)) << zone;
-  }
-}
-
 }  // namespace
 }  // namespace tolvane::imeds
