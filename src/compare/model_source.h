@@ -1,5 +1,6 @@
 // A model's stations one at a time, from an IMEDS file or from a station
-// time-series NetCDF file, told apart by the file's first bytes.
+// time-series NetCDF file, told apart by the file's first bytes. The file is
+// opened and read once, so a pipe or /dev/stdin serves as well as a file.
 #pragma once
 
 #include <memory>
@@ -17,8 +18,13 @@ struct ModelSource {
   imeds::SeriesReader imeds;
   std::unique_ptr<detail::NetcdfStations> netcdf;  // set for a NetCDF file
   std::string problem;
+  int fd = -1;               // while the IMEDS reader reads it
+  std::string first;         // the bytes read to tell the format ...
+  std::size_t first_given = 0;  // ... and how many the IMEDS reader has had
   ModelSource();
   ~ModelSource();
+  ModelSource(const ModelSource&) = delete;
+  ModelSource& operator=(const ModelSource&) = delete;
 };
 
 // False, with the problem set, when the file cannot be opened or read.

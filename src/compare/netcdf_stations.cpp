@@ -1,13 +1,15 @@
 #include "netcdf_stations.h"
 
-#include <fcntl.h>
 #include <netcdf.h>
+#include <netcdf_mem.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "../files/platform.h"
 #include "classic_extent.h"
@@ -154,38 +156,11 @@ bool check_classic_extent(NetcdfStations& file) {
        format != NC_FORMAT_CDF5)) {
     return true;
   }
-  const CallResult opened = platform_open(file.path, O_RDONLY | O_CLOEXEC, 0);
-  if (opened.value < 0)
-    return fail(file, std::string("cannot open: ") + std::strerror(opened.error));
-  const int fd = static_cast<int>(opened.value);
-  struct stat info {};
-  const int stat_error = platform_fstat(fd, info);
-  std::string header;
   std::uint64_t end = 0;
-  ExtentStatus status = EXTENT_NEEDS_MORE;
-  // Headers are small; one past 64 MiB is left to the library.
-  constexpr std::size_t HEADER_MOST = std::size_t{64} << 20;
-  int read_error = 0;
-  while (stat_error == 0 && status == EXTENT_NEEDS_MORE && header.size() < HEADER_MOST &&
-         header.size() < static_cast<std::uint64_t>(info.st_size)) {
-    const std::size_t had = header.size();
-    header.resize(std::max<std::size_t>(had * 2, 65536));
-    const CallResult got = platform_read(fd, header.data() + had, header.size() - had);
-    if (got.value <= 0) {
-      read_error = got.value < 0 ? got.error : 0;
-      header.resize(had);
-      break;
-    }
-    header.resize(had + static_cast<std::size_t>(got.value));
-    status = classic_data_end(header, end);
-  }
-  platform_close(fd);
-  if (stat_error != 0) return fail(file, std::string("cannot read: ") + std::strerror(stat_error));
-  if (read_error != 0) return fail(file, std::string("cannot read: ") + std::strerror(read_error));
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (status == EXTENT_NEEDS_MORE && header.size() >= size) {
-    return fail(file, "the file is cut short within its header");
-  }
+  const ExtentStatus status =
+      classic_data_end(std::string_view(file.bytes.data, file.bytes.size), end);
+  const auto size = static_cast<std::uint64_t>(file.bytes.size);
+  if (status == EXTENT_NEEDS_MORE) return fail(file, "the file is cut short within its header");
   if (status == EXTENT_KNOWN && end > size) {
     return fail(file, "the file is cut short: its values run to byte " + std::to_string(end) +
                           ", the file has " + std::to_string(size) + " bytes");
@@ -194,6 +169,28 @@ bool check_classic_extent(NetcdfStations& file) {
 }
 
 }  // namespace
+
+HeldBytes::HeldBytes(HeldBytes&& other) noexcept
+    : data(other.data), size(other.size), capacity(other.capacity) {
+  other.data = nullptr;
+  other.size = other.capacity = 0;
+}
+
+HeldBytes& HeldBytes::operator=(HeldBytes&& other) noexcept {
+  std::swap(data, other.data);
+  std::swap(size, other.size);
+  std::swap(capacity, other.capacity);
+  return *this;
+}
+
+HeldBytes::~HeldBytes() { platform_free(data); }
+
+void HeldBytes::grow(std::size_t bytes) {
+  void* block = platform_reallocate(data, bytes);
+  if (block == nullptr) throw std::bad_alloc();
+  data = static_cast<char*>(block);
+  capacity = bytes;
+}
 
 NetcdfStations::~NetcdfStations() {
   if (id >= 0) nc_close(id);
@@ -234,9 +231,11 @@ bool read_time_units(std::string_view units, imeds::Seconds& base) {
   return true;
 }
 
-bool open_netcdf_stations(NetcdfStations& file, const std::string& path) {
+bool open_netcdf_stations(NetcdfStations& file, const std::string& path, HeldBytes bytes) {
   file.path = path;
-  const int status = nc_open(path.c_str(), NC_NOWRITE, &file.id);
+  file.bytes = std::move(bytes);
+  const int status =
+      nc_open_mem(path.c_str(), NC_NOWRITE, file.bytes.size, file.bytes.data, &file.id);
   if (status != NC_NOERR) {
     file.id = -1;
     return fail_nc(file, "cannot read the NetCDF file", status);

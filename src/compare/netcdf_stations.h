@@ -1,7 +1,9 @@
 // A station time-series NetCDF file as a model writes it: `time` in seconds
 // since the date of its units (or `base_date`) attribute, `station_name`,
 // `x` longitude, `y` latitude and `zeta` (time, station) with its
-// `_FillValue`. Read with the netCDF C library, a few stations at a time.
+// `_FillValue`. Read with the netCDF C library from the file's bytes in
+// memory, read through the platform seam (so the library itself reads no
+// file), a few stations at a time.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,21 @@
 
 namespace tolvane::compare::detail {
 
+// A file's bytes, in memory from the platform seam; refused memory throws
+// std::bad_alloc.
+struct HeldBytes {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+  HeldBytes() = default;
+  HeldBytes(HeldBytes&& other) noexcept;
+  HeldBytes& operator=(HeldBytes&& other) noexcept;
+  ~HeldBytes();
+  void grow(std::size_t bytes);
+};
+
 struct NetcdfStations {
+  HeldBytes bytes;  // the whole file, while the library reads it
   int id = -1;  // of the open file
   std::string path;
   std::vector<imeds::Seconds> times;
@@ -34,9 +50,9 @@ struct NetcdfStations {
 // The first bytes of a NetCDF file (classic, 64-bit offset, CDF-5 or HDF5).
 bool looks_like_netcdf(std::string_view first_bytes);
 
-// Opens the file and reads its times, names and coordinates; false with the
-// problem set when it is not such a file.
-bool open_netcdf_stations(NetcdfStations& file, const std::string& path);
+// Opens the file from its bytes and reads its times, names and coordinates;
+// false with the problem set when it is not such a file.
+bool open_netcdf_stations(NetcdfStations& file, const std::string& path, HeldBytes bytes);
 
 imeds::SeriesStatus next_netcdf_station(NetcdfStations& file, imeds::StationSeries& out);
 

@@ -123,6 +123,43 @@ TEST(CompareNetcdf, ReadsAsTheSameSeriesInIMEDSWould) {
   }
 }
 
+TEST(CompareNetcdf, AModelFromAPipeIsReadOnceFromItsFirstByte) {
+  // The bytes that tell the format are the reader's first ones too: an
+  // IMEDS model whose first line is shorter than them loses no station, and
+  // a NetCDF file needs no seeking back.
+  NetcdfSeries series = two_stations();
+  const std::string imeds = as_imeds(series);
+  const std::string short_first = "% m\r\n" + imeds.substr(imeds.find('\n') + 1);
+  struct Case {
+    const char* name;
+    int format;  // -1: IMEDS
+  };
+  const Case cases[] = {{"IMEDS", -1}, {"classic", NC_CLOBBER}, {"NetCDF-4", NC_CLOBBER | NC_NETCDF4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir / "observed.IMEDS", observed_every_five_minutes());
+    if (c.format < 0) {
+      write_file(dir / "model", short_first);
+    } else {
+      series.format = c.format;
+      write_netcdf(dir / "model", series);
+    }
+    const auto from_file = run_compare(dir, {"--json", "observed.IMEDS", "model"});
+    tolvane_test::RunOptions options;
+    options.args = {"-c", std::string("cat model | ") + TOLVANE_COMPARE_BINARY +
+                              " --json observed.IMEDS /dev/stdin"};
+    const auto from_pipe = tolvane_test::run_program("/bin/sh", dir.path.string(), "", options);
+    ASSERT_EQ(from_file.status, 0) << from_file.err;
+    ASSERT_EQ(from_pipe.status, 0) << from_pipe.err;
+    const json a = json::parse(from_file.out)["comparisons"][0];
+    const json b = json::parse(from_pipe.out)["comparisons"][0];
+    ASSERT_EQ(a["stations"].size(), 2u);
+    EXPECT_EQ(a["stations"], b["stations"]);
+    EXPECT_EQ(a["all"], b["all"]);
+  }
+}
+
 TEST(CompareNetcdf, StationsPairedByDistance) {
   TempDir dir;
   NetcdfSeries series = two_stations();
