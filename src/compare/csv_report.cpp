@@ -4,6 +4,7 @@
 #include <string>
 
 #include "report_text.h"
+#include "tide_csv.h"
 
 namespace tolvane::compare {
 namespace {
@@ -65,7 +66,8 @@ void add_skill(Row& row, const Statistics& s) {
 }  // namespace
 
 void write_csv_report(std::ostream& out, const std::vector<Comparison>& comparisons) {
-  out << HEADER << "\r\n";
+  const bool tides = csv_has_tides(comparisons);
+  out << HEADER << (tides ? tides_csv_header() : "") << "\r\n";
   for (const Comparison& c : comparisons) {
     if (c.failed) continue;
     for (const StationResult& station : c.stations) {
@@ -88,6 +90,9 @@ void write_csv_report(std::ostream& out, const std::vector<Comparison>& comparis
       row.add(model ? number(peak->model - peak->observed) : "");
       row.add(model ? std::to_string(peak->model_time - peak->observed_time) : "");
       add_skill(row, station.statistics);
+      if (tides) {
+        for (const std::string& field : station_tides_csv(station)) row.add(field);
+      }
       out << row.text << "\r\n";
     }
     Row row;
@@ -98,6 +103,9 @@ void write_csv_report(std::ostream& out, const std::vector<Comparison>& comparis
     add_statistics(row, c.all);
     for (int i = 0; i < 6; ++i) row.add("");
     add_skill(row, c.all);
+    if (tides) {
+      for (const std::string& field : pooled_tides_csv(c)) row.add(field);
+    }
     out << row.text << "\r\n";
   }
 }

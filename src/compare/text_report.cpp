@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "report_text.h"
+#include "tide_text.h"
 
 namespace tolvane::compare {
 namespace {
@@ -76,6 +77,7 @@ void write_text_report(std::ostream& out, const std::vector<Comparison>& compari
       write_line(out, detail::printable(station.identifier), width, station.statistics, style);
     }
     write_line(out, "all", width, c.all, style);
+    write_tides_text(out, c, style);
     write_names(out, "unpaired observed stations", c.unpaired_observed);
     write_names(out, "unpaired model stations", c.unpaired_model);
   }

@@ -64,38 +64,124 @@ void expect_extrema(const json& got, const Extrema& want) {
   }
 }
 
+// Station A: the worked day. Station B: the observed day against itself.
+const std::string TWO_OBSERVED =
+    HEADER + hourly_station("A", WORKED_OBSERVED) + hourly_station("B", WORKED_OBSERVED);
+const std::string TWO_MODEL =
+    HEADER + hourly_station("A", WORKED_MODEL) + hourly_station("B", WORKED_OBSERVED);
+
+// Their high and low waters with X = 0.15: station A, station B, all.
+// A: model 04:00 takes observed 03:00 (+1 h, +0.05); 15:00 has none within
+// 3 h (the observed 14:00 and 15:00 are a flat top). Lows 10:00 with 09:00
+// (-0.05) and 20:00 with 19:00 (-0.07). B: every extremum on time, no error.
+// All: the matches of both, half of them an hour late.
+struct Expected {
+  Extrema high, low;
+};
+std::vector<Expected> two_stations_expected() {
+  const double high = 1.00 - 0.95;
+  const double low[] = {-0.80 - -0.75, -0.62 - -0.55};
+  const double low_squares = low[0] * low[0] + low[1] * low[1];
+  return {
+      {{1, 2, 1, 0, 1, high, high, 100.0, 1.0, 1.0, 0.0, false},
+       {2, 2, 2, 0, 0, (low[0] + low[1]) / 2, std::sqrt(low_squares / 2), 100.0, 1.0, 1.0, 0.0,
+        false}},
+      {{1, 1, 1, 0, 0, 0.0, 0.0, 100.0, 0.0, 0.0, 100.0, true},
+       {2, 2, 2, 0, 0, 0.0, 0.0, 100.0, 0.0, 0.0, 100.0, true}},
+      {{2, 3, 2, 0, 1, high / 2, std::sqrt(high * high / 2), 100.0, 0.5, std::sqrt(0.5), 50.0,
+        false},
+       {4, 4, 4, 0, 0, (low[0] + low[1]) / 4, std::sqrt(low_squares / 4), 100.0, 0.5,
+        std::sqrt(0.5), 50.0, false}},
+  };
+}
+
 TEST(CompareTides, HighAndLowWatersPerStationAndPooled) {
-  // Station A: the worked day. Station B: the observed day against itself.
-  const std::string observed =
-      HEADER + hourly_station("A", WORKED_OBSERVED) + hourly_station("B", WORKED_OBSERVED);
-  const std::string model =
-      HEADER + hourly_station("A", WORKED_MODEL) + hourly_station("B", WORKED_OBSERVED);
   const json c =
-      compare_json(observed, model, {"--tides", "--tolerance", "0.15"})["comparisons"][0];
-  const json& a = c["stations"][0];
-  // A: model 04:00 takes observed 03:00 (+1 h, +0.05); 15:00 has none within
-  // 3 h (the observed 14:00 and 15:00 are a flat top). Lows 10:00 with 09:00
-  // (-0.05) and 20:00 with 19:00 (-0.07).
-  const double high_error = 1.00 - 0.95;
-  const double low_errors[] = {-0.80 - -0.75, -0.62 - -0.55};
-  expect_extrema(a["high_water"],
-                 {1, 2, 1, 0, 1, high_error, high_error, 100.0, 1.0, 1.0, 0.0, false});
-  expect_extrema(a["low_water"],
-                 {2, 2, 2, 0, 0, (low_errors[0] + low_errors[1]) / 2,
-                  std::sqrt((low_errors[0] * low_errors[0] + low_errors[1] * low_errors[1]) / 2),
-                  100.0, 1.0, 1.0, 0.0, false});
-  // B: every extremum on time, no error.
-  const json& b = c["stations"][1];
-  expect_extrema(b["high_water"], {1, 1, 1, 0, 0, 0.0, 0.0, 100.0, 0.0, 0.0, 100.0, true});
-  expect_extrema(b["low_water"], {2, 2, 2, 0, 0, 0.0, 0.0, 100.0, 0.0, 0.0, 100.0, true});
-  // All: the matches of both, half of them an hour late.
-  expect_extrema(c["all"]["high_water"],
-                 {2, 3, 2, 0, 1, high_error / 2, std::sqrt(high_error * high_error / 2), 100.0, 0.5,
-                  std::sqrt(0.5), 50.0, false});
-  expect_extrema(c["all"]["low_water"],
-                 {4, 4, 4, 0, 0, (low_errors[0] + low_errors[1]) / 4,
-                  std::sqrt((low_errors[0] * low_errors[0] + low_errors[1] * low_errors[1]) / 4),
-                  100.0, 0.5, std::sqrt(0.5), 50.0, false});
+      compare_json(TWO_OBSERVED, TWO_MODEL, {"--tides", "--tolerance", "0.15"})["comparisons"][0];
+  const std::vector<Expected> expected = two_stations_expected();
+  const json* at[] = {&c["stations"][0], &c["stations"][1], &c["all"]};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    expect_extrema((*at[i])["high_water"], expected[i].high);
+    expect_extrema((*at[i])["low_water"], expected[i].low);
+  }
+}
+
+// A CSV file's rows, split at commas (no field here is quoted).
+std::vector<std::vector<std::string>> csv_rows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t at = 0; at < csv.size();) {
+    std::size_t end = csv.find("\r\n", at);
+    if (end == std::string::npos) end = csv.size();
+    std::vector<std::string> fields(1);
+    for (std::size_t i = at; i < end; ++i) {
+      if (csv[i] == ',') {
+        fields.emplace_back();
+      } else {
+        fields.back() += csv[i];
+      }
+    }
+    rows.push_back(fields);
+    at = end + 2;
+  }
+  return rows;
+}
+
+TEST(CompareTides, TextAndCsvCarryThem) {
+  TempDir dir;
+  write_file(dir / "o", TWO_OBSERVED);
+  write_file(dir / "m", TWO_MODEL);
+  const auto run = run_compare(dir, {"o", "m", "--tides", "--tolerance", "0.15", "--csv", "t.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::size_t tides = run.out.find("high and low waters");
+  ASSERT_NE(tides, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(tides),
+            "high and low waters (amplitude errors model - observed; times in hours)\n"
+            "station kind    obs  model  matched  unm obs  unm mod      bias      rmse     cf  "
+            "t mean  t rmse   t cf  pass\n"
+            "A       high      1      2        1        0        1    0.0500    0.0500  100.0  "
+            "  1.00    1.00    0.0  FAIL\n"
+            "A       low       2      2        2        0        0   -0.0600    0.0608  100.0  "
+            "  1.00    1.00    0.0  FAIL\n"
+            "B       high      1      1        1        0        0    0.0000    0.0000  100.0  "
+            "  0.00    0.00  100.0  pass\n"
+            "B       low       2      2        2        0        0    0.0000    0.0000  100.0  "
+            "  0.00    0.00  100.0  pass\n"
+            "all     high      2      3        2        0        1    0.0250    0.0354  100.0  "
+            "  0.50    0.71   50.0  FAIL\n"
+            "all     low       4      4        4        0        0   -0.0300    0.0430  100.0  "
+            "  0.50    0.71   50.0  FAIL\n");
+
+  // The CSV: the same 24 figures after the other columns, in the header's
+  // order; an empty field for null.
+  const auto rows = csv_rows(tolvane_test::read_file(dir / "t.csv"));
+  ASSERT_EQ(rows.size(), 4u);
+  const std::size_t first = 37;  // the columns without --tides
+  ASSERT_EQ(rows[0].size(), first + 24);
+  const std::vector<Expected> expected = two_stations_expected();
+  for (std::size_t r = 1; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(rows[r].size(), rows[0].size());
+    json high = json::object(), low = json::object();
+    for (std::size_t i = first; i < rows[0].size(); ++i) {
+      const std::string& name = rows[0][i];
+      const std::string& field = rows[r][i];
+      const bool is_high = name.rfind("high_water_", 0) == 0;
+      ASSERT_TRUE(is_high || name.rfind("low_water_", 0) == 0) << name;
+      const json value = field.empty()      ? json(nullptr)
+                         : field == "true"  ? json(true)
+                         : field == "false" ? json(false)
+                                            : json::parse(field);
+      (is_high ? high : low)[name.substr(is_high ? 11 : 10)] = value;
+    }
+    expect_extrema(high, expected[r - 1].high);
+    expect_extrema(low, expected[r - 1].low);
+  }
+
+  // Without --tides neither has them.
+  const auto plain = run_compare(dir, {"o", "m", "--tolerance", "0.15", "--csv", "t.csv"});
+  EXPECT_EQ(plain.out.find("high and low waters"), std::string::npos);
+  EXPECT_EQ(csv_rows(tolvane_test::read_file(dir / "t.csv"))[0].size(), first);
 }
 
 TEST(CompareTides, OnlyAskedForAndWithoutTolerance) {
