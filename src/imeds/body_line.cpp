@@ -1,5 +1,7 @@
 #include "body_line.h"
 
+#include "plain_record_line.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -89,6 +91,26 @@ UnusualBytes unusual_bytes(std::string_view line) {
 int control_byte_column(std::string_view line) { return unusual_bytes(line).control_column; }
 
 void read_body_line(std::string_view line, BodyLine& out, std::vector<std::string_view>& words) {
+  // Most lines are data lines in a plain form, read at once; such a line has
+  // no control byte, and a tab only where its reading saw one.
+  const bool columns = line.size() == static_cast<std::size_t>(DATA_LINE_WIDTH);
+  bool has_tab = false;
+  if (columns ? detail::read_plain_columns(line, out.record)
+              : detail::read_plain_words(line, out.record, has_tab)) {
+    out.kind = LINE_RECORD;
+    out.in_columns = columns;
+    out.has_tab = has_tab;
+    out.control_column = 0;
+    out.unreadable.clear();
+    return;
+  }
+  detail::read_body_line_by_words(line, out, words);
+}
+
+namespace detail {
+
+void read_body_line_by_words(std::string_view line, BodyLine& out,
+                             std::vector<std::string_view>& words) {
   out.in_columns = false;
   out.unreadable.clear();
   const UnusualBytes unusual = unusual_bytes(line);
@@ -137,5 +159,7 @@ void read_body_line(std::string_view line, BodyLine& out, std::vector<std::strin
   out.kind = LINE_UNREADABLE;
   out.unreadable = "neither a station line nor a data line";
 }
+
+}  // namespace detail
 
 }  // namespace tolvane::imeds

@@ -44,4 +44,13 @@ void read_body_line(std::string_view line, BodyLine& out, std::vector<std::strin
 // The first control byte of a line (below 0x20 but tab, or 0x7F), 0 if none.
 int control_byte_column(std::string_view line);
 
+namespace detail {
+
+// read_body_line for every line: by the converter's columns, else by words.
+// read_body_line takes the plainest data lines at once and hands it the rest.
+void read_body_line_by_words(std::string_view line, BodyLine& out,
+                             std::vector<std::string_view>& words);
+
+}  // namespace detail
+
 }  // namespace tolvane::imeds

@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +16,9 @@ namespace {
 
 constexpr std::size_t READ_SIZE = std::size_t{1} << 20;
 constexpr std::size_t BUFFER_SIZE = READ_SIZE + MAX_LINE;
+// Room behind the bytes held: an LF put just after them ends every search
+// for a line's end, and a search may load sixteen bytes from there.
+constexpr std::size_t SEARCH_ROOM = 16;
 constexpr std::uint64_t PROGRESS_EVERY = std::uint64_t{16} << 20;
 
 SourceStatus fail(LineSource& source, std::uint64_t line, std::string problem) {
@@ -27,6 +34,7 @@ bool refill(LineSource& source) {
   std::memmove(source.buffer.get(), source.buffer.get() + source.start, held);
   source.start = 0;
   source.end = held;
+  source.buffer[held] = '\n';
   const ReadResult got = source.read_some(source.buffer.get() + held, BUFFER_SIZE - held);
   if (got.count < 0) {
     fail(source, 0, std::string("cannot read: ") + std::strerror(got.error));
@@ -37,6 +45,7 @@ bool refill(LineSource& source) {
     return true;
   }
   source.end += static_cast<std::size_t>(got.count);
+  source.buffer[source.end] = '\n';
   source.bytes_read += static_cast<std::uint64_t>(got.count);
   if (source.progress && source.bytes_read >= source.next_progress) {
     source.progress(source.bytes_read);
@@ -53,8 +62,11 @@ LineSource::~LineSource() {
 
 void open_byte_source(LineSource& source, ReadSome read_some) {
   source.read_some = std::move(read_some);
-  // Left uninitialised: a short file touches only the pages it fills.
-  source.buffer.reset(new char[BUFFER_SIZE]);
+  // Left uninitialised but for the LF after the bytes held and the room
+  // behind the buffer: a short file touches only the pages it fills.
+  source.buffer.reset(new char[BUFFER_SIZE + SEARCH_ROOM]);
+  std::memset(source.buffer.get() + BUFFER_SIZE, 0, SEARCH_ROOM);
+  source.buffer[0] = '\n';
   source.next_progress = PROGRESS_EVERY;
 }
 
@@ -73,8 +85,44 @@ bool open_file_source(LineSource& source, std::string_view path) {
   return true;
 }
 
+namespace {
+
+// The first LF or NUL from `from` on, sixteen bytes at a time; the LF after
+// the bytes held stops the search at the latest.
+const char* first_line_end_or_nul(const char* from) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  for (;; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const int found =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, zero)));
+    if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#else
+  while (*from != '\n' && *from != '\0') ++from;
+  return from;
+#endif
+}
+
+}  // namespace
+
 SourceStatus next_line(LineSource& source, std::string_view& line) {
   if (!source.problem.empty()) return SOURCE_FAILED;
+  // The usual line: its LF among the bytes held, no NUL before it, not too
+  // long. Anything else is found by the searches below.
+  {
+    const char* from = source.buffer.get() + source.start;
+    const char* found = first_line_end_or_nul(from);
+    const auto length = static_cast<std::size_t>(found - from);
+    if (*found == '\n' && length < source.end - source.start && length <= MAX_LINE) {
+      source.start += length + 1;
+      ++source.line_number;
+      const std::size_t kept = length > 0 && from[length - 1] == '\r' ? length - 1 : length;
+      line = std::string_view(from, kept);
+      return SOURCE_LINE;
+    }
+  }
   for (;;) {
     const char* from = source.buffer.get() + source.start;
     const std::size_t held = source.end - source.start;
