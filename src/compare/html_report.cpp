@@ -5,9 +5,10 @@
 
 #include "../page/page.h"
 #include "page_assets.h"
-#include "svg_number.h"
 #include "station_map.h"
+#include "svg_number.h"
 #include "taylor_diagram.h"
+#include "tide_html.h"
 
 namespace tolvane::compare {
 namespace {
@@ -32,6 +33,7 @@ json chart_data(const std::vector<Comparison>& comparisons) {
                               {"intercept", or_null(s.statistics.intercept)},
                               {"qo", s.statistics.quantiles_observed},
                               {"qm", s.statistics.quantiles_model}});
+      if (s.tides) stations.back()["tides"] = tides_chart_data(*s.tides);
     }
     list.push_back(json{{"unit", c.label}, {"stations", std::move(stations)}});
   }
@@ -89,6 +91,7 @@ void write_comparison(std::ostream& out, const Comparison& c, std::size_t index)
   }
   write_row(out, "", "all", c.all);
   out << "</table>\n";
+  write_tides_tables(out, c);
   write_names(out, "Observed stations without a model partner", c.unpaired_observed);
   write_names(out, "Model stations without an observed partner", c.unpaired_model);
   out << "<div class=\"figures\">\n<figure><figcaption>Stations, coloured by RMSE (green "

@@ -26,6 +26,31 @@
     parent.appendChild(element);
   };
 
+  // The two series with their high and low waters marked: the extrema's
+  // times merged into the (thinned) chart's, the lines drawn across them.
+  function withExtrema(s) {
+    const marks = [
+      ['observed high and low waters', '#222', [s.tides.observed_highs, s.tides.observed_lows]],
+      ['model high and low waters', '#d33', [s.tides.model_highs, s.tides.model_lows]]];
+    const times = new Set(s.t);
+    marks.forEach((mark) => mark[2].forEach((list) => list.t.forEach((t) => times.add(t))));
+    const x = Array.from(times).sort((a, b) => a - b);
+    const at = new Map(x.map((t, i) => [t, i]));
+    const column = () => x.map(() => null);
+    const o = column(), m = column();
+    s.t.forEach((t, i) => { o[at.get(t)] = s.o[i]; m[at.get(t)] = s.m[i]; });
+    const series = [{}, Object.assign(line('observed', '#222'), {spanGaps: true}),
+                    Object.assign(line('model', '#d33'), {spanGaps: true})];
+    const columns = [x, o, m];
+    marks.forEach(([label, colour, lists]) => {
+      const marked = column();
+      lists.forEach((list) => list.t.forEach((t, i) => { marked[at.get(t)] = list.v[i]; }));
+      series.push(Object.assign(points(label, colour), {points: {show: true, size: 8, fill: colour}}));
+      columns.push(marked);
+    });
+    return {series: series, columns: columns};
+  }
+
   data.forEach((comparison, c) => {
     const parent = document.getElementById('stations-' + c);
     comparison.stations.forEach((s) => {
@@ -42,8 +67,9 @@
       });
       const timed = {tzDate: utc, scales: {x: {time: true}},
                      axes: [{values: clock, label: 'UTC'}, {label: comparison.unit}]};
-      chart(parent, 'Observed and model', Object.assign({
-        series: [{}, line('observed', '#222'), line('model', '#d33')]}, timed), [s.t, s.o, s.m]);
+      const both = s.tides ? withExtrema(s) :
+          {series: [{}, line('observed', '#222'), line('model', '#d33')], columns: [s.t, s.o, s.m]};
+      chart(parent, 'Observed and model', Object.assign({series: both.series}, timed), both.columns);
 
       const series = [{}, line('error M \u2212 O', '#36c')];
       const columns = [s.t, s.o.map((o, i) => s.m[i] - o)];

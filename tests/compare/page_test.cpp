@@ -55,10 +55,10 @@ TEST(ComparePage, TaylorArcsAreCountedNotStepped) {
     int arcs;
   };
   const Case cases[] = {
-      {1, 3},      // reach 1.5: 0.5, 1, 1.5
-      {4, 8},      // reach 4.4: 0.5 ... 4
-      {1e12, 8},   // reach 1.1e12 / 5 = 2.2e11 ≤ 2^38: step 2^37, 8 arcs to 1.0995e12
-      {1e308, 9},  // reach 1.1e308 / 5 ≤ 2^1021: step 2^1020 = 1.12e307
+      {1, 3},        // reach 1.5: 0.5, 1, 1.5
+      {4, 8},        // reach 4.4: 0.5 ... 4
+      {1e12, 8},     // reach 1.1e12 / 5 = 2.2e11 ≤ 2^38: step 2^37, 8 arcs to 1.0995e12
+      {1e308, 9},    // reach 1.1e308 / 5 ≤ 2^1021: step 2^1020 = 1.12e307
       {1.7e308, 0},  // 1.1 × 1.7e308 passes the largest double: not drawn, reach 1.5
   };
   for (const Case& c : cases) {
@@ -108,7 +108,6 @@ LoadedPage load_page(const std::string& page) {
   return loaded;
 }
 
-
 TEST(ComparePage, ChartsAndHostileIdentifiersInBrowser) {
   if (!tolvane_test::file_exists(CHROMIUM)) GTEST_SKIP() << "chromium is not installed";
   // Three stations with pairs (four charts each), one without; identifiers
@@ -150,6 +149,68 @@ TEST(ComparePage, ChartsAndHostileIdentifiersInBrowser) {
   EXPECT_NE(page.dom.find("&lt;img src=x onerror=\"document.title='ran'\"&gt;"), std::string::npos);
   EXPECT_GE(count_of(page.dom, "&lt;/script&gt;&lt;script&gt;"), 3u);
   EXPECT_GE(count_of(page.dom, "A&amp;B"), 3u);
+}
+
+}  // namespace
+}  // namespace tolvane::compare_test
+
+namespace tolvane::compare_test {
+namespace {
+
+TEST(ComparePage, TidesTableAndMarkedExtremaInBrowser) {
+  if (!tolvane_test::file_exists(CHROMIUM)) GTEST_SKIP() << "chromium is not installed";
+  // The day worked in the description of the high and low waters, hourly.
+  const char* observed_values[] = {
+      "0.10",  "0.45", "0.80", "0.95", "0.90", "0.60", "0.20", "-0.25", "-0.60", "-0.75", "-0.70",
+      "-0.40", "0.00", "0.40", "0.70", "0.70", "0.50", "0.10", "-0.30", "-0.55", "-0.50", "-0.20"};
+  const char* model_values[] = {
+      "0.05",  "0.30",  "0.70", "0.92", "1.00", "0.80", "0.40", "-0.05", "-0.45", "-0.70", "-0.80",
+      "-0.65", "-0.30", "0.10", "0.50", "0.78", "0.72", "0.40", "0.00",  "-0.40", "-0.62", "-0.58"};
+  std::string observed = HEADER + station_line("A"), model = HEADER + station_line("A");
+  for (int i = 0; i < 22; ++i) {
+    observed += record(60 * i, observed_values[i]);
+    model += record(60 * i, model_values[i]);
+  }
+  TempDir dir;
+  write_file(dir / "o.IMEDS", observed);
+  write_file(dir / "m.IMEDS", model);
+  const auto run = run_compare(
+      dir, {"--tides", "--tolerance", "0.15", "--html", "page.html", "o.IMEDS", "m.IMEDS"});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  // The chart's data: each side's extrema at their records' times.
+  const std::string html = tolvane_test::read_file(dir / "page.html");
+  const std::string open = "<script type=\"application/json\" id=\"chart-data\">";
+  const std::size_t from = html.find(open) + open.size();
+  const nlohmann::json data =
+      nlohmann::json::parse(html.substr(from, html.find("</script>", from) - from));
+  const nlohmann::json& tides = data[0]["stations"][0]["tides"];
+  const imeds::Seconds day = imeds::seconds_since_1970(2024, 9, 26, 0, 0, 0);
+  const auto at = [day](std::vector<int> hours) {
+    std::vector<imeds::Seconds> times;
+    for (const int h : hours) times.push_back(day + 3600 * h);
+    return times;
+  };
+  EXPECT_EQ(tides["observed_highs"]["t"].get<std::vector<imeds::Seconds>>(), at({3}));
+  EXPECT_EQ(tides["observed_lows"]["t"].get<std::vector<imeds::Seconds>>(), at({9, 19}));
+  EXPECT_EQ(tides["model_highs"]["t"].get<std::vector<imeds::Seconds>>(), at({4, 15}));
+  EXPECT_EQ(tides["model_lows"]["t"].get<std::vector<imeds::Seconds>>(), at({10, 20}));
+  EXPECT_EQ(tides["model_highs"]["v"], nlohmann::json::parse("[1.0, 0.78]"));
+
+  // In the browser: drawn without a message, both sides' extrema in the
+  // series chart's legend, the table's lines for A and all.
+  const LoadedPage page = load_page(dir / "page.html");
+  EXPECT_EQ(page.console, std::vector<std::string>{});
+  EXPECT_NE(page.dom.find("data-charts=\"4\""), std::string::npos);
+  EXPECT_EQ(count_of(page.dom, "<div class=\"u-label\">observed high and low waters</div>"), 1u);
+  EXPECT_EQ(count_of(page.dom, "<div class=\"u-label\">model high and low waters</div>"), 1u);
+  EXPECT_EQ(count_of(page.dom, "<table class=\"extrema\">"), 1u);
+  EXPECT_NE(page.dom.find("<tr><td class=\"text\">A</td><td class=\"text\">high</td><td>1</td>"
+                          "<td>2</td><td>1</td><td>0</td><td>1</td><td>0.0500</td>"),
+            std::string::npos);
+  EXPECT_NE(page.dom.find("<tr><td class=\"text\">all</td><td class=\"text\">low</td><td>2</td>"
+                          "<td>2</td><td>2</td><td>0</td><td>0</td><td>-0.0600</td>"),
+            std::string::npos);
 }
 
 }  // namespace
