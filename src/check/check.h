@@ -24,6 +24,9 @@ namespace tolvane::check {
 struct ExpectedStation {
   std::string identifier;  // without trailing blanks
   std::uint64_t records = 0;
+  bool records_known = true;  // false where the conversion stops before the count
+  // The converter's diagnostic, where its conversion stops in this station.
+  std::string conversion_stops;
 };
 
 struct CheckOptions {

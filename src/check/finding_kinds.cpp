@@ -26,6 +26,9 @@ constexpr KindText KINDS[FINDING_KIND_COUNT] = {
     {"records-missing",
      "a station has fewer or more records than its data file: the conversion stopped early "
      "or the file is not the list's"},
+    {"conversion-stops",
+     "the conversion of the list stops in this station: the files end with what it wrote "
+     "before it stopped"},
     {"unreadable-line",
      "neither a station line nor a data line: readers stop there, or take it for a station "
      "and read the next lines as its records"},

@@ -115,14 +115,24 @@ void compare_with_expected(FileCheck& check) {
         stations[found + 1].identifier == want.identifier) {
       ++found;
     }
+    const bool stops_here = !want.conversion_stops.empty();
     if (found < stations.size() && stations[found].identifier == want.identifier) {
       const StationSummary& station = stations[found++];
-      if (station.records != want.records) {
+      const auto has = [&] {
+        return "station " + quoted(want.identifier) + " has " + std::to_string(station.records) +
+               (station.records == 1 ? " record" : " records");
+      };
+      if (want.records_known && station.records != want.records) {
+        add_finding_for(check, FINDING_RECORDS_MISSING, station.line, station.identifier,
+                        [&] { return has() + ", its data file " + std::to_string(want.records); });
+      } else if (!want.records_known && stops_here) {
         add_finding_for(check, FINDING_RECORDS_MISSING, station.line, station.identifier, [&] {
-          return "station " + quoted(want.identifier) + " has " + std::to_string(station.records) +
-                 (station.records == 1 ? " record" : " records") + ", its data file " +
-                 std::to_string(want.records);
+          return has() + ", the conversion stops before its data file's count";
         });
+      }
+      if (stops_here) {
+        add_finding_for(check, FINDING_CONVERSION_STOPS, station.line, station.identifier,
+                        [&] { return want.conversion_stops; });
       }
       continue;
     }
@@ -131,6 +141,10 @@ void compare_with_expected(FileCheck& check) {
       return "station " + quoted(want.identifier) + " (number " + std::to_string(i + 1) +
              " of the list) is not in the file";
     });
+    if (stops_here) {
+      add_finding_for(check, FINDING_CONVERSION_STOPS, line, want.identifier,
+                      [&] { return want.conversion_stops; });
+    }
   }
 }
 

@@ -1,10 +1,11 @@
 #include "station_list.h"
 
+#include <cstdint>
+#include <iostream>
+
 #include "../files/connections.h"
 #include "../files/diagnostics.h"
-#include "../input/free_format_reader.h"
-#include "../run/step_statements.h"
-#include "../run/steps.h"
+#include "../run/conversion_reads.h"
 
 namespace tolvane::check {
 namespace {
@@ -15,6 +16,10 @@ struct ConversionStops {
 };
 
 [[noreturn]] void throw_conversion_stops(int status) { throw ConversionStops{status}; }
+
+// The converter's diagnostic, kept instead of written to standard error.
+std::string diagnostic_text;
+void keep_diagnostic(const char* text, std::size_t length) { diagnostic_text.append(text, length); }
 
 std::string_view trimmed(const TextField& field) {
   return without_trailing_blanks(std::string_view(field.data(), field.size()));
@@ -27,58 +32,39 @@ std::string from_list_directory(const std::string& list_path, std::string_view n
   return list_path.substr(0, slash + 1) + std::string(name);
 }
 
-void skip_line(const Step& step) {
-  ReadStatement skip = begin_read(step);
-  end_read(skip);
-}
+// The conversion's reads, keeping each station and its count; the records
+// are read as the conversion reads those it cannot take whole.
+struct ExpectedReader {
+  const std::string& list_path;
+  std::vector<ExpectedStation>& stations;
+  std::size_t current = SIZE_MAX;  // the station whose data file is being read
+  DataRecord record;
 
-void read_stations(const std::string& list_path, std::vector<ExpectedStation>& stations) {
-  open_unit(STEP_OPEN_LIST, list_path, STATUS_OLD, ACTION_READ);
-  int32_t station_count = 0;
-  ReadStatement count_read = begin_read(STEP_READ_STATION_COUNT);
-  read_item(count_read, station_count);
-  end_read(count_read);
-  skip_line(STEP_SKIP_LIST_HEADING);
-  std::vector<std::string> data_files;
-  for (int32_t i = 0; i < station_count; ++i) {
-    TextField identifier = blank_text();
-    TextField data_file = blank_text();
-    double latitude = 0;
-    double longitude = 0;
-    ReadStatement row = begin_read(STEP_READ_STATION);
-    read_item(row, identifier);
-    read_item(row, latitude);
-    read_item(row, longitude);
-    read_item(row, data_file);
-    end_read(row);
-    stations.push_back(ExpectedStation{std::string(trimmed(identifier)), 0});
-    data_files.push_back(from_list_directory(list_path, trimmed(data_file)));
-  }
-  close_unit(STEP_CLOSE_LIST);
-
-  // The count, like every target of the run, keeps its value where a null
-  // value stands in its place.
-  int32_t record_count = 0;
-  TextField text = blank_text();
-  int32_t time[6] = {};
-  double values[4] = {};
-  for (std::size_t i = 0; i < stations.size(); ++i) {
-    // Consecutive stations naming one file read on from where the last stopped.
-    open_unit(STEP_OPEN_DATA, data_files[i], STATUS_OLD, ACTION_READ);
-    ReadStatement count = begin_read(STEP_READ_RECORD_COUNT);
-    read_item(count, record_count);
-    end_read(count);
-    skip_line(STEP_SKIP_DATA_HEADING);
-    for (int32_t j = 1; j <= record_count; ++j) {
-      ReadStatement record = begin_read(STEP_READ_DATA_RECORD);
-      read_item(record, text);
-      for (int32_t& field : time) read_item(record, field);
-      for (double& value : values) read_item(record, value);
-      end_read(record);
+  void list_read(const StationTable& table) {
+    for (std::size_t i = 0; i < table_rows(table); ++i) {
+      stations.push_back(ExpectedStation{std::string(trimmed(table.station_id[i])), 0, false, {}});
     }
-    stations[i].records = record_count > 0 ? static_cast<std::uint64_t>(record_count) : 0;
   }
-  close_unit(STEP_CLOSE_DATA);
+  void station(const StationTable&, std::size_t i) { current = i; }
+  std::string data_file(const StationTable& table, std::size_t i) const {
+    return from_list_directory(list_path, trimmed(table.data_file[i]));
+  }
+  void records(int32_t count) {
+    ExpectedStation& station = stations[current];
+    station.records = count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    station.records_known = true;
+    for (int64_t j = 1; j <= count; ++j) read_record_statement(record);
+  }
+  void stations_read() {}
+};
+
+// The diagnostic's lines as one line of text.
+std::string one_line(std::string text) {
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+    text.replace(at, 1, ": ");
+  }
+  return text;
 }
 
 }  // namespace
@@ -86,18 +72,28 @@ void read_stations(const std::string& list_path, std::vector<ExpectedStation>& s
 bool read_expected_stations(const std::string& list_path, std::vector<ExpectedStation>& stations,
                             std::string& problem) {
   stations.clear();
+  diagnostic_text.clear();
   set_failure_hook(throw_conversion_stops);
+  set_diagnostic_sink(keep_diagnostic);
+  ExpectedReader reader{list_path, stations, SIZE_MAX, DataRecord{}};
   bool read = true;
   try {
-    read_stations(list_path, stations);
+    run_conversion_reads(list_path, reader);
   } catch (const ConversionStops&) {
-    read = false;
-    problem =
-        "the conversion of this list stops where the message above says, so no run of it "
-        "completes";
+    if (reader.current == SIZE_MAX) {
+      // Stopped within the list: the conversion writes no station.
+      read = false;
+      std::cerr << diagnostic_text;
+      problem =
+          "the conversion of this list stops where the message above says, so no run of it "
+          "completes";
+    } else {
+      stations[reader.current].conversion_stops = one_line(diagnostic_text);
+    }
   }
   close_units();
   reset_failure_guard();
+  set_diagnostic_sink(nullptr);
   set_failure_hook(nullptr);
   return read;
 }

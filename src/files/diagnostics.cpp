@@ -21,6 +21,8 @@ bool exit_running = false;
 int exit_status_override = 0;
 // How the exit path ends the process; null for the normal exit.
 FailureHook failure_hook = nullptr;
+// Where diagnostics go instead of standard error; null for standard error.
+DiagnosticSink diagnostic_sink = nullptr;
 // Pending work settled before a failure is reported; null when there is none.
 FailurePrelude failure_prelude = nullptr;
 void* failure_prelude_context = nullptr;
@@ -29,6 +31,10 @@ constexpr std::size_t DIAGNOSTIC_BUFFER = 2048;
 
 // Diagnostics bypass every stream buffer; a failed write cannot be reported.
 void write_stderr(const char* text, std::size_t length) {
+  if (diagnostic_sink != nullptr) {
+    diagnostic_sink(text, length);
+    return;
+  }
   while (length > 0) {
     const CallResult written = platform_write(2, text, length);
     if (written.value <= 0) return;
@@ -138,6 +144,8 @@ void exit_run(int status) {
 }
 
 void set_failure_hook(FailureHook hook) { failure_hook = hook; }
+
+void set_diagnostic_sink(DiagnosticSink sink) { diagnostic_sink = sink; }
 
 void set_failure_prelude(FailurePrelude prelude, void* context) {
   failure_prelude = prelude;

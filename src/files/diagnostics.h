@@ -5,6 +5,7 @@
 // check for errors themselves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tolvane {
@@ -71,6 +72,12 @@ void enter_failure_guard();
 // returns falls back to the normal exit.
 using FailureHook = void (*)(int status);
 void set_failure_hook(FailureHook hook);
+
+// Where the text of diagnostics goes: standard error, or for a program that
+// runs the conversion's reads to report what they meet, a routine handed
+// each piece of it instead. Null: standard error.
+using DiagnosticSink = void (*)(const char* text, std::size_t length);
+void set_diagnostic_sink(DiagnosticSink sink);
 
 // Clears the failure guard and the exit path's state, for a program that
 // starts a new run in the same process after one has ended.

@@ -3,6 +3,7 @@
 #include "../files/connections.h"
 #include "../files/platform.h"
 #include "../output/output.h"
+#include "conversion_reads.h"
 #include "output_set.h"
 #include "run.h"
 #include "station_data.h"
@@ -33,31 +34,6 @@ TextField ask_station_list_name() {
   return name;
 }
 
-StationTable read_station_list(const TextField& list_name) {
-  // The whole field is handed over; the connection drops the trailing blanks.
-  open_unit(STEP_OPEN_LIST, whole(list_name), STATUS_OLD, ACTION_READ);
-
-  int32_t count = 0;
-  ReadStatement count_read = begin_read(STEP_READ_STATION_COUNT);
-  read_item(count_read, count);
-  end_read(count_read);
-
-  ReadStatement heading = begin_read(STEP_SKIP_LIST_HEADING);
-  end_read(heading);
-
-  StationTable table = create_station_table(count);
-  for (std::size_t i = 0; i < table_rows(table); ++i) {
-    ReadStatement row = begin_read(STEP_READ_STATION);
-    read_item(row, table.station_id[i]);
-    read_item(row, table.latitude[i]);
-    read_item(row, table.longitude[i]);
-    read_item(row, table.data_file[i]);
-    end_read(row);
-  }
-  close_unit(STEP_CLOSE_LIST);
-  return table;
-}
-
 void show_progress(int32_t station, const TextField& station_id) {
   WriteStatement progress = begin_write(STEP_SHOW_PROGRESS);
   write_item(progress, std::string_view("Processing station ID: "));
@@ -66,27 +42,33 @@ void show_progress(int32_t station, const TextField& station_id) {
   end_write(progress);
 }
 
+// The conversion's side of its reads: the output files once the list is
+// read, each station's progress and station lines before its data file
+// opens, its records through the pipeline.
+struct ConversionReader {
+  DataRecord record;
+  RecordPipeline pipeline;
+  int32_t number = 0;  // of the station, from 1 on the console
+
+  void list_read(const StationTable&) { create_output_set(); }
+  void station(const StationTable& table, std::size_t i) {
+    show_progress(++number, table.station_id[i]);
+    write_station_lines(trimmed(table.station_id[i]), table.latitude[i], table.longitude[i]);
+  }
+  OwnedText data_file(const StationTable& table, std::size_t i) {
+    return trimmed(table.data_file[i]);
+  }
+  void records(int32_t count) { convert_station_records(record, count, pipeline); }
+  void stations_read() { pipeline_finish(pipeline); }
+};
+
 }  // namespace
 
 void conversion_run() {
   const TextField list_name = ask_station_list_name();
-  const StationTable table = read_station_list(list_name);
-  create_output_set();
-
-  DataRecord record;
-  int32_t record_count = 0;  // kept from station to station, as the record is
-  RecordPipeline pipeline;
-  int32_t station = 0;  // numbered from 1 on the console
-  for (std::size_t i = 0; i < table_rows(table); ++i) {
-    show_progress(++station, table.station_id[i]);
-    write_station_lines(trimmed(table.station_id[i]), table.latitude[i], table.longitude[i]);
-    // Consecutive stations naming one file read on from where the last stopped.
-    open_unit(STEP_OPEN_DATA, trimmed(table.data_file[i]), STATUS_OLD, ACTION_READ);
-    convert_station_data(record, record_count, pipeline);
-  }
-  pipeline_finish(pipeline);
-
-  close_unit(STEP_CLOSE_DATA);
+  ConversionReader reader;
+  // The whole field is handed over; the connection drops the trailing blanks.
+  run_conversion_reads(whole(list_name), reader);
   close_output_set();
 }
 

@@ -51,15 +51,7 @@ template <GapForm FORM>
             queue_record_values(record, queued);
           });
   if (plain) return;
-  ReadStatement read = begin_read(STEP_READ_DATA_RECORD);
-  take_pending_values(record);
-  read_item(read, record.text);
-  for (int32_t& field : record.time) read_item(read, field);
-  read_item(read, record.hs);
-  read_item(read, record.unused_real);
-  read_item(read, record.tp);
-  read_item(read, record.watlev);
-  end_read(read);
+  read_record_statement(record);
   queue_record_values(record, queued);
 }
 
@@ -79,14 +71,19 @@ template <GapForm FORM>
 
 }  // namespace
 
-void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pipeline) {
-  ReadStatement count_read = begin_read(STEP_READ_RECORD_COUNT);
-  read_item(count_read, count);
-  end_read(count_read);
+void read_record_statement(DataRecord& record) {
+  ReadStatement read = begin_read(STEP_READ_DATA_RECORD);
+  take_pending_values(record);
+  read_item(read, record.text);
+  for (int32_t& field : record.time) read_item(read, field);
+  read_item(read, record.hs);
+  read_item(read, record.unused_real);
+  read_item(read, record.tp);
+  read_item(read, record.watlev);
+  end_read(read);
+}
 
-  ReadStatement heading = begin_read(STEP_SKIP_DATA_HEADING);
-  end_read(heading);
-
+void convert_station_records(DataRecord& record, int32_t count, RecordPipeline& pipeline) {
   // Records are never held beyond the batch the writing side has in hand.
   pipeline_begin_station(pipeline, count);
   // Connected, or the reads above would have ended the run.

@@ -26,11 +26,13 @@ struct DataRecord {
   const RecordTexts* pending_texts = nullptr;
 };
 
-// Converts the data block that the data unit (11) is positioned at: reads its count and
-// heading line, then streams its records into the three output files through
-// the pipeline; every line is written when it returns. Like the record, the
-// count is one target for the whole run: a null value in its place keeps the
-// previous station's count (zero before the first station).
-void convert_station_data(DataRecord& record, int32_t& count, RecordPipeline& pipeline);
+// One record by the conversion's record statement, value by value into
+// `record` (its pending texts taken first).
+void read_record_statement(DataRecord& record);
+
+// Converts the `count` records that the data unit (11) is positioned at, its
+// count and heading read (run_conversion_reads): streams them into the three
+// output files through the pipeline; every line is written when it returns.
+void convert_station_records(DataRecord& record, int32_t count, RecordPipeline& pipeline);
 
 }  // namespace tolvane

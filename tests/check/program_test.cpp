@@ -176,20 +176,101 @@ TEST(CheckProgram, StationsOfTheList) {
   EXPECT_EQ(watlev[1]["line"], 103);
 }
 
-// A list whose conversion would stop is reported with the converter's own
-// message, and nothing is checked.
+// Where the conversion of the list stops in a station, the files are
+// checked against what it writes up to there: the station it stops in lacks
+// records, the ones after it are missing, and the stop is a finding of its
+// own with the converter's diagnostic, the one the converter itself gives.
+TEST(CheckProgram, StationsOfAConversionThatStops) {
+  const auto records = [](int first, int count) {
+    std::string lines;
+    for (int i = first; i < first + count; ++i) {
+      lines += "x 2024 1 1 0 " + std::to_string(10 * i) + " 0 1.5 5 9 0.25\n";
+    }
+    return lines;
+  };
+  struct Stop {
+    const char* name;
+    std::string b_file;  // the second station's data file, b.dat
+    const char* b_name;  // as the list names it
+    std::string diagnostic;
+    std::string records_missing;
+  };
+  const Stop stops[] = {
+      {"a bad value", "4\nheading\n" + records(0, 2) + "x 2024 1 1 0 20 0 high 5 9 0.25\n", "b.dat",
+       "At line 55 of file tolvane (unit = 11, file = 'b.dat')\n"
+       "tolvane runtime error: Bad real number in item 8 of list input\n",
+       "station 'B' has 2 records, its data file 4"},
+      {"a missing data file", "", "none.dat",
+       "At line 51 of file tolvane (unit = 11, file = '')\n"
+       "tolvane runtime error: File 'none.dat' does not exist\n",
+       "station 'B' has 0 records, the conversion stops before its data file's count"},
+      {"a short data file", "4\nheading\n" + records(0, 2), "b.dat",
+       "At line 55 of file tolvane (unit = 11, file = 'b.dat')\n"
+       "tolvane runtime error: End of file\n",
+       "station 'B' has 2 records, its data file 4"},
+  };
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    TempDir dir;
+    write_file(dir / "a.dat", "3\nheading\n" + records(0, 3));
+    if (!stop.b_file.empty()) write_file(dir / "b.dat", stop.b_file);
+    write_file(dir / "c.dat", "1\nheading\n" + records(0, 1));
+    write_file(dir / "list.txt", std::string("3\nheading\nA 30 -81 a.dat\nB 31 -80 ") +
+                                     stop.b_name + "\nC 32 -79 c.dat\n");
+    RunSettings convert;
+    convert.input = "list.txt\n";
+    const ProgramRun conversion = run_bounded(TOLVANE_BINARY, {}, dir.path.string(), convert);
+    ASSERT_EQ(conversion.status, 2);
+    ASSERT_EQ(conversion.err, stop.diagnostic);
+
+    const ProgramRun run =
+        run_bounded(check_binary(), {"--json", "--stations", "list.txt"}, dir.path.string());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    const nlohmann::json doc = nlohmann::json::parse(run.out);
+    ASSERT_EQ(doc["files"].size(), 3u);
+    // Header, A and its three records, B and what it got of its records.
+    const int b_records = stop.b_file.empty() ? 0 : 2;
+    const int last_line = 8 + b_records;
+    std::string one_line = stop.diagnostic;
+    one_line.replace(one_line.find('\n'), 1, ": ");
+    one_line.pop_back();
+    nlohmann::json expected = nlohmann::json::array();
+    if (b_records == 0) {
+      expected.push_back({{"kind", "empty-station-last"},
+                          {"line", 8},
+                          {"station", "B"},
+                          {"text", "station 'B' has no records and ends the file"}});
+    }
+    expected.push_back({{"kind", "records-missing"},
+                        {"line", 8},
+                        {"station", "B"},
+                        {"text", stop.records_missing}});
+    expected.push_back(
+        {{"kind", "conversion-stops"}, {"line", 8}, {"station", "B"}, {"text", one_line}});
+    expected.push_back({{"kind", "station-missing"},
+                        {"line", last_line},
+                        {"station", "C"},
+                        {"text", "station 'C' (number 3 of the list) is not in the file"}});
+    for (const nlohmann::json& file : doc["files"]) {
+      EXPECT_EQ(file["findings"], expected) << file["path"];
+    }
+  }
+}
+
+// A list whose conversion stops within the list itself writes no station:
+// it is reported with the converter's own message, and nothing is checked.
 TEST(CheckProgram, StationsOfAListThatCannotConvert) {
   TempDir dir;
   convert_example(dir);
-  write_file(dir / "short.txt",
-             "2\nheading\nA 30 -81 'data/jax01.dat'\nB 31 -80 'data/none.dat'\n");
+  write_file(dir / "short.txt", "2\nheading\nA 30 -81 'data/jax01.dat'\n");
   const ProgramRun run =
       run_bounded(check_binary(), {"--stations", "short.txt"}, dir.path.string());
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err,
-            "At line 51 of file tolvane (unit = 11, file = '')\n"
-            "tolvane runtime error: File 'data/none.dat' does not exist\n"
+            "At line 25 of file tolvane (unit = 20, file = 'short.txt')\n"
+            "tolvane runtime error: End of file\n"
             "tolvane-check: --stations short.txt: the conversion of this list stops where the "
             "message above says, so no run of it completes\n");
 }
