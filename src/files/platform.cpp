@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "diagnostics.h"
@@ -64,6 +65,31 @@ int platform_stat(std::string_view path, struct stat& info) {
     if (fault.error == EINTR) continue;
     if (fault.error != 0) return fault.error;
     if (::stat(c_path.text, &info) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int platform_rename(std::string_view from, std::string_view to) {
+  if (holds_nul(from) || holds_nul(to)) return EINVAL;
+  const PathText c_from(from);
+  const PathText c_to(to);
+  for (;;) {
+    const CallFault fault = consult(CALL_RENAME, -1, to);
+    if (fault.error == EINTR) continue;
+    if (fault.error != 0) return fault.error;
+    if (::rename(c_from.text, c_to.text) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int platform_unlink(std::string_view path) {
+  if (holds_nul(path)) return EINVAL;
+  const PathText c_path(path);
+  for (;;) {
+    const CallFault fault = consult(CALL_UNLINK, -1, path);
+    if (fault.error == EINTR) continue;
+    if (fault.error != 0) return fault.error;
+    if (::unlink(c_path.text) == 0) return 0;
     if (errno != EINTR) return errno;
   }
 }

@@ -32,6 +32,8 @@ enum PlatformCall {
   CALL_ALLOCATE,
   CALL_START_THREAD,
   CALL_START_WRITE_BACK,
+  CALL_RENAME,
+  CALL_UNLINK,
 };
 
 // Result of a call that yields a count or a descriptor.
@@ -56,6 +58,11 @@ CallResult platform_read_at(int fd, char* data, std::size_t length, int64_t offs
 // Releases the descriptor; returns the error number, 0 on success.
 int platform_close(int fd);
 bool platform_isatty(int fd);
+// Gives the file `from` the name `to`, replacing a file of that name; and
+// removes a name. Both return the error number, 0 on success (the NUL rule of
+// open holds for both names).
+int platform_rename(std::string_view from, std::string_view to);
+int platform_unlink(std::string_view path);
 // Asks the system to start writing `length` bytes of the file from `offset` to
 // its device now, without waiting for them; returns the error number, 0 on
 // success or where the platform takes no such request.

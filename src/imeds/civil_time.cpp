@@ -37,7 +37,7 @@ Seconds seconds_since_1970(std::int64_t year, std::int64_t month, std::int64_t d
   return days_since_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-std::string time_text(Seconds time) {
+void civil_fields(Seconds time, std::int64_t (&fields)[6]) {
   std::int64_t days = time / 86400;
   std::int64_t rest = time % 86400;
   if (rest < 0) {
@@ -53,14 +53,23 @@ std::string time_text(Seconds time) {
   const std::int64_t day_of_year =
       day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
-  const std::int64_t day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
   const std::int64_t month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
-  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+  fields[0] = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+  fields[1] = month;
+  fields[2] = day_of_year - (153 * shifted_month + 2) / 5 + 1;
+  fields[3] = rest / 3600;
+  fields[4] = rest / 60 % 60;
+  fields[5] = rest % 60;
+}
+
+std::string time_text(Seconds time) {
+  std::int64_t f[6];
+  civil_fields(time, f);
   char text[64];
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld",
-                static_cast<long long>(year), static_cast<long long>(month),
-                static_cast<long long>(day), static_cast<long long>(rest / 3600),
-                static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
+                static_cast<long long>(f[0]), static_cast<long long>(f[1]),
+                static_cast<long long>(f[2]), static_cast<long long>(f[3]),
+                static_cast<long long>(f[4]), static_cast<long long>(f[5]));
   return text;
 }
 

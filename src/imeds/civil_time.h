@@ -41,6 +41,9 @@ inline Seconds seconds_since_1970(DayCache& cache, std::int64_t year, std::int64
   return cache.days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
+// Year, month, day, hour, minute and second of a time.
+void civil_fields(Seconds time, std::int64_t (&fields)[6]);
+
 // "2024-09-26T00:06:00".
 std::string time_text(Seconds time);
 
