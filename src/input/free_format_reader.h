@@ -17,7 +17,8 @@
 // read_plain_statement, the same as a whole statement, begun and ended, on
 // a connected unit; for them alone, a number may be taken as its text
 // (IntegerText, RealText, with integer_value and real_value), for a caller
-// that uses the digits as they stand.
+// that uses the digits as they stand; and read_records, a station's record
+// loop over read_plain_statement, one loop per form of the lines' gaps.
 // ReadStatement's members and everything in namespace detail belong to the
 // reader; the typed targets are inline, with their common case, because a
 // data record reads eleven of them and a call apiece costs a tenth of the
@@ -26,4 +27,5 @@
 
 #include "plain_line.h"
 #include "read_statement.h"
+#include "record_loop.h"
 #include "typed_items.h"

@@ -620,18 +620,28 @@ template <GapForm FORM, typename... Targets, typename Take>
   }
   return plain_line_of_form<FORM, Targets...>(stream, line, p, lf, scan, take);
 }
+// The one step from a gap form known at run time to the code compiled for
+// it: `run` is called with the form as a constant
+// (std::integral_constant<GapForm, FORM>).
+template <typename Run>
+[[gnu::always_inline]] inline decltype(auto) in_gap_form(GapForm form, Run&& run) {
+  switch (form) {
+    case GAPS_COLUMNS:
+      return run(std::integral_constant<GapForm, GAPS_COLUMNS>{});
+    case GAPS_REPEATED:
+      return run(std::integral_constant<GapForm, GAPS_REPEATED>{});
+    case GAPS_MIXED:
+      return run(std::integral_constant<GapForm, GAPS_MIXED>{});
+    default:
+      return run(std::integral_constant<GapForm, GAPS_SHORT>{});
+  }
+}
+
 template <typename... Targets, typename Take>
 const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take&& take) {
-  switch (stream.plain_gap_form) {
-    case GAPS_COLUMNS:
-      return plain_line<GAPS_COLUMNS, Targets...>(stream, text_limit, take);
-    case GAPS_REPEATED:
-      return plain_line<GAPS_REPEATED, Targets...>(stream, text_limit, take);
-    case GAPS_MIXED:
-      return plain_line<GAPS_MIXED, Targets...>(stream, text_limit, take);
-    default:
-      return plain_line<GAPS_SHORT, Targets...>(stream, text_limit, take);
-  }
+  return in_gap_form(static_cast<GapForm>(stream.plain_gap_form), [&](auto form) {
+    return plain_line<decltype(form)::value, Targets...>(stream, text_limit, take);
+  });
 }
 
 }  // namespace detail
@@ -668,9 +678,8 @@ template <GapForm FORM, typename... Targets, typename Take>
 }
 
 // The form the next line taken whole from a connected unit is best read
-// in. A caller that reads many lines in a row keeps one loop per form,
-// reading in it while the lines keep that form: each form's reading is then
-// compiled apart from the others and keeps its own registers.
+// in. A caller that reads many lines in a row reads them by read_records
+// (record_loop.h), one loop per form.
 inline GapForm next_gap_form(const Connection& unit) {
   return static_cast<GapForm>(unit.s->plain_gap_form);
 }

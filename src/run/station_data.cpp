@@ -55,19 +55,17 @@ template <GapForm FORM>
   queue_record_values(record, queued);
 }
 
-// Records `first` on to `count` while the lines keep FORM, each form's loop
-// apart from the others; returns the number of the next record to read
-// (counted wider than the count, which may be the largest integer).
-template <GapForm FORM>
-[[gnu::noinline]] int64_t read_records_in_form(DataRecord& record, int64_t first, int32_t count,
-                                               RecordPipeline& pipeline, Connection& data_unit) {
-  for (int64_t j = first; j <= count; ++j) {
-    read_data_record<FORM>(record, pipeline_next(pipeline), data_unit);
-    pipeline_add(pipeline);
-    if (next_gap_form(data_unit) != FORM) return j + 1;
+// One record into the pipeline, read in FORM: the sink of read_records.
+struct RecordSink {
+  DataRecord* record;
+  RecordPipeline* pipeline;
+
+  template <GapForm FORM>
+  [[gnu::always_inline]] void read_record(Connection& data_unit) const {
+    read_data_record<FORM>(*record, pipeline_next(*pipeline), data_unit);
+    pipeline_add(*pipeline);
   }
-  return int64_t{count} + 1;
-}
+};
 
 }  // namespace
 
@@ -88,22 +86,7 @@ void convert_station_records(DataRecord& record, int32_t count, RecordPipeline& 
   pipeline_begin_station(pipeline, count);
   // Connected, or the reads above would have ended the run.
   Connection& data_unit = connection_for(step_context(STEP_READ_DATA_RECORD));
-  for (int64_t j = 1; j <= count;) {
-    switch (next_gap_form(data_unit)) {
-      case GAPS_COLUMNS:
-        j = read_records_in_form<GAPS_COLUMNS>(record, j, count, pipeline, data_unit);
-        break;
-      case GAPS_REPEATED:
-        j = read_records_in_form<GAPS_REPEATED>(record, j, count, pipeline, data_unit);
-        break;
-      case GAPS_MIXED:
-        j = read_records_in_form<GAPS_MIXED>(record, j, count, pipeline, data_unit);
-        break;
-      default:
-        j = read_records_in_form<GAPS_SHORT>(record, j, count, pipeline, data_unit);
-        break;
-    }
-  }
+  read_records(data_unit, count, RecordSink{&record, &pipeline});
   // The next station reads another file, or on in this one.
   take_pending_values(record);
   pipeline_end_station(pipeline);
