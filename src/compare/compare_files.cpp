@@ -59,8 +59,9 @@ bool compare_station(Run& run, const WaitingStation& observed, imeds::StationSer
   }
   station.peak = find_peak(pairs, model, options.peak_window);
   station.monthly = monthly_rows(pairs);
-  if (options.keep_chart) {
-    const std::size_t every = (pairs.size() + CHART_POINTS - 1) / CHART_POINTS;
+  const std::size_t every =
+      options.keep_chart ? (pairs.size() + CHART_POINTS - 1) / CHART_POINTS : 0;
+  if (every > 0) {
     for (std::size_t i = 0; i < pairs.size(); i += every) {
       station.chart.times.push_back(pairs.times[i]);
       station.chart.observed.push_back(pairs.observed[i]);
@@ -68,7 +69,15 @@ bool compare_station(Run& run, const WaitingStation& observed, imeds::StationSer
     }
   }
   add_quantiles(station.statistics, pairs);
-  if (options.tides.enabled) station.tides = compare_tides(pairs, options, run.tides);
+  if (options.tides.enabled) {
+    station.tides.emplace();
+    if (!compare_tides(pairs, paired.n_observed, station.latitude,
+                       imeds::series_usual_step(observed.series.times), options, every, run.tides,
+                       *station.tides)) {
+      run.all.problem = run.tides.residuals.problem;  // reported as the pooled pairs' is
+      return false;
+    }
+  }
   run.result->stations.push_back(std::move(station));
   run.all_observed += paired.n_observed;
   return add_pooled_pairs(run.all, pairs);
@@ -209,7 +218,13 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
     }
     judge_skill(result.all, options.max_duration);
   }
-  if (options.tides.enabled) result.all_tides = pooled_tides(run.tides);
+  if (options.tides.enabled) {
+    result.all_tides.emplace();
+    if (!pooled_tides(run.tides, options, *result.all_tides)) {
+      stop_with(run.tides.residuals.problem);
+      return;
+    }
+  }
 }
 
 Comparison named(const std::string& observed, const std::string& model,

@@ -26,8 +26,10 @@ json numbers(const std::vector<double>& values) {
   return out;
 }
 
+}  // namespace
+
 // The statistics shared by a station and "all", in the document's order.
-void add_statistics(json& out, const Statistics& s) {
+void detail::add_statistics_json(json& out, const Statistics& s) {
   out["n"] = s.n;
   out["n_observed"] = s.n_observed;
   out["coverage"] = or_null(s.coverage);
@@ -47,7 +49,7 @@ void add_statistics(json& out, const Statistics& s) {
   out["intercept"] = or_null(s.intercept);
 }
 
-void add_skill(json& out, const Statistics& s) {
+void detail::add_skill_json(json& out, const Statistics& s) {
   out["cf"] = or_null(s.cf);
   out["pof"] = or_null(s.pof);
   out["nof"] = or_null(s.nof);
@@ -55,6 +57,11 @@ void add_skill(json& out, const Statistics& s) {
   out["mdno"] = or_null(s.mdno);
   out["pass"] = or_null(s.pass);
 }
+
+namespace {
+
+using detail::add_skill_json;
+using detail::add_statistics_json;
 
 json quantiles_json(const Statistics& s) {
   json p = json::array();
@@ -87,9 +94,9 @@ json station_json(const StationResult& station) {
   out["distance_km"] = or_null(station.distance_km);
   out["latitude"] = finite_or_null(station.latitude);
   out["longitude"] = finite_or_null(station.longitude);
-  add_statistics(out, station.statistics);
+  add_statistics_json(out, station.statistics);
   out["peak"] = peak_json(station.peak);
-  add_skill(out, station.statistics);
+  add_skill_json(out, station.statistics);
   out["quantiles"] = quantiles_json(station.statistics);
   json monthly = json::array();
   for (const MonthRow& row : station.monthly) {
@@ -110,8 +117,8 @@ nlohmann::ordered_json comparisons_json(const std::vector<Comparison>& compariso
     json stations = json::array();
     for (const StationResult& station : c.stations) stations.push_back(station_json(station));
     json all = json::object();
-    add_statistics(all, c.all);
-    add_skill(all, c.all);
+    add_statistics_json(all, c.all);
+    add_skill_json(all, c.all);
     all["quantiles"] = quantiles_json(c.all);
     if (c.all_tides) add_pooled_tides_json(all, *c.all_tides);
     list.push_back(json{{"observed", c.observed},

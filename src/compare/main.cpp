@@ -40,7 +40,29 @@ struct GivenOptions {
   std::optional<double> tolerance;
   double max_duration = 24;
   std::optional<double> extrema_separation;
+  std::string tide_thresholds;
 };
+
+// "A,G,V": three positive numbers.
+bool read_thresholds(const std::string& text, compare::TideOptions& tides) {
+  double values[3];
+  std::size_t at = 0;
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t end = k < 2 ? text.find(',', at) : text.size();
+    if (end == std::string::npos) return false;
+    const std::string part = text.substr(at, end - at);
+    char* stop = nullptr;
+    values[k] = std::strtod(part.c_str(), &stop);
+    if (part.empty() || *stop != '\0' || !(values[k] > 0) || !std::isfinite(values[k])) {
+      return false;
+    }
+    at = end + 1;
+  }
+  tides.amplitude_threshold = values[0];
+  tides.phase_threshold = values[1];
+  tides.vector_threshold = values[2];
+  return true;
+}
 
 bool colour_wanted() {
   const char* no_colour = std::getenv("NO_COLOR");
@@ -100,6 +122,9 @@ std::string apply_options(const GivenOptions& given, compare::CompareOptions& op
       return "--extrema-separation: must be a positive number of hours";
     }
     options.tides.extrema_separation_hours = hours;
+  }
+  if (!given.tide_thresholds.empty() && !read_thresholds(given.tide_thresholds, options.tides)) {
+    return "--tide-thresholds: must be three positive numbers A,G,V";
   }
   return {};
 }
@@ -174,7 +199,12 @@ int main(int argc, char** argv) {
                  "The longest run of outliers that passes (default 24)")
       ->type_name("HOURS");
   app.add_flag("--tides", config.options.tides.enabled,
-               "Also compare the tides: high and low waters matched in amplitude and time");
+               "Also compare the tides: harmonic constants of both series, the non-tidal "
+               "residuals, the worst-case outliers, high and low waters");
+  app.add_option("--tide-thresholds", given.tide_thresholds,
+                 "With --tides, flag a constituent's amplitude, phase (degrees) and vector "
+                 "differences beyond these (default 0.05,10,0.05)")
+      ->type_name("A,G,V");
   app.add_option("--extrema-separation", given.extrema_separation,
                  "With --tides, high (low) waters at least this far apart (default 4)")
       ->type_name("HOURS");

@@ -1,14 +1,15 @@
 #include "tide_comparison.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace tolvane::compare {
 namespace {
 
 // The pairs in time order, the first in the file of those at one time: the
-// extrema and the analyses read a series, not the file's order. A copy only
-// where the file's order is not already that.
+// extrema read a series, not the file's order. A copy only where the file's
+// order is not already that.
 const Pairs& in_time_order(const Pairs& pairs, Pairs& copy) {
   const auto& t = pairs.times;
   if (std::adjacent_find(t.begin(), t.end(), std::greater_equal<Seconds>()) == t.end()) {
@@ -28,12 +29,14 @@ const Pairs& in_time_order(const Pairs& pairs, Pairs& copy) {
   return copy;
 }
 
-}  // namespace
+constexpr double DEGREE = 3.14159265358979323846 / 180;
 
-StationTides compare_tides(const Pairs& file_pairs, const CompareOptions& options, TidePool& pool) {
+bool beyond(double value, double threshold) { return std::fabs(value) > threshold; }
+
+void add_extrema(const Pairs& file_pairs, const CompareOptions& options, TidePool& pool,
+                 StationTides& out) {
   Pairs sorted;
   const Pairs& pairs = in_time_order(file_pairs, sorted);
-  StationTides out;
   const double separation = options.tides.extrema_separation_hours;
   out.observed_extrema = tides::find_extrema(pairs.times, pairs.observed, separation);
   out.model_extrema = tides::find_extrema(pairs.times, pairs.model, separation);
@@ -45,14 +48,145 @@ StationTides compare_tides(const Pairs& file_pairs, const CompareOptions& option
   out.low_water = tides::extrema_skill(low);
   tides::add_extrema_tally(pool.high, high);
   tides::add_extrema_tally(pool.low, low);
-  return out;
 }
 
-PooledTides pooled_tides(const TidePool& pool) {
-  PooledTides out;
+// Why an analysis has no constants, in its own words where it has some.
+std::string analysis_note(const tides::TidalAnalysis& analysis) {
+  if (!analysis.note.empty()) return analysis.note;
+  return analysis.status == tides::ANALYSIS_DONE ? std::string() : "no harmonic constants";
+}
+
+}  // namespace
+
+ConstituentDifference constituent_difference(const tides::ConstituentFit& observed,
+                                             const tides::ConstituentFit* model,
+                                             const TideOptions& options) {
+  ConstituentDifference d;
+  d.name = observed.name;
+  d.frequency = observed.frequency;
+  d.observed_amplitude = observed.amplitude;
+  d.observed_phase = observed.phase;
+  d.observed_snr = observed.snr;
+  if (model == nullptr) return d;
+  const double a_o = observed.amplitude, a_m = model->amplitude;
+  d.model_amplitude = a_m;
+  d.model_phase = model->phase;
+  d.amplitude_difference = a_m - a_o;
+  // ((Δ + 180) mod 360) - 180, the remainder taken in [0, 360).
+  double wrapped = std::fmod(model->phase - observed.phase + 180, 360.0);
+  if (wrapped < 0) wrapped += 360;
+  d.phase_difference = wrapped - 180;
+  // A_m² + A_o² - 2 A_m A_o cos Δg, written as (A_m - A_o)² + 4 A_m A_o
+  // sin²(Δg / 2): the same number, without the cancellation that leaves
+  // nearly equal constants a difference of the square root of the rounding.
+  const double half_sine = std::sin(*d.phase_difference * DEGREE / 2);
+  d.vector_difference =
+      std::sqrt((a_m - a_o) * (a_m - a_o) + 4 * a_m * a_o * half_sine * half_sine);
+  if (observed.snr >= JUDGED_SNR) {  // false for NaN; an infinite snr is judged
+    d.amplitude_flag = beyond(*d.amplitude_difference, options.amplitude_threshold);
+    d.phase_flag = beyond(*d.phase_difference, options.phase_threshold);
+    d.vector_flag = beyond(*d.vector_difference, options.vector_threshold);
+  }
+  return d;
+}
+
+bool compare_tides(const Pairs& pairs, std::uint64_t n_observed, double latitude,
+                   Seconds usual_step, const CompareOptions& options, std::size_t chart_every,
+                   TidePool& pool, StationTides& out) {
+  out = StationTides{};
+  add_extrema(pairs, options, pool, out);
+
+  tides::AnalysisOptions analysis_options;
+  analysis_options.latitude = latitude;
+  const tides::TidalAnalysis observed =
+      tides::analyse_series(pairs.times, pairs.observed, analysis_options);
+  out.note = analysis_note(observed);
+  if (observed.status != tides::ANALYSIS_DONE) return true;
+  // The model on the observed list: the same times give the same choice,
+  // but the list is named so that it cannot differ.
+  if (!observed.constituents.empty()) {
+    analysis_options.choice = tides::CHOICE_LIST;
+    for (const tides::ConstituentFit& fit : observed.constituents) {
+      analysis_options.names.push_back(fit.name);
+    }
+  }
+  const tides::TidalAnalysis model =
+      tides::analyse_series(pairs.times, pairs.model, analysis_options);
+  if (model.status != tides::ANALYSIS_DONE) {
+    out.note = "model: " + analysis_note(model);
+  }
+
+  bool any_judged = false, any_flag = false;
+  for (const tides::ConstituentFit& fit : observed.constituents) {
+    const tides::ConstituentFit* partner = nullptr;
+    for (const tides::ConstituentFit& m : model.constituents) {
+      if (m.name == fit.name) partner = &m;
+    }
+    out.constituents.push_back(constituent_difference(fit, partner, options.tides));
+    const ConstituentDifference& d = out.constituents.back();
+    if (d.amplitude_flag) {
+      any_judged = true;
+      any_flag = any_flag || *d.amplitude_flag || *d.phase_flag || *d.vector_flag;
+    }
+  }
+  if (any_judged && model.status == tides::ANALYSIS_DONE) out.pass = !any_flag;
+  if (model.status != tides::ANALYSIS_DONE) return true;
+
+  // The residuals, pair by pair in the file's order, as the series' figures
+  // are taken.
+  const std::vector<double> observed_tide = tides::predict_series(observed, pairs.times);
+  const std::vector<double> model_tide = tides::predict_series(model, pairs.times);
+  Pairs residual;
+  residual.times = pairs.times;
+  residual.follows_pair = pairs.follows_pair;
+  residual.observed.resize(pairs.size());
+  residual.model.resize(pairs.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    residual.observed[i] = pairs.observed[i] - observed_tide[i];
+    residual.model[i] = pairs.model[i] - model_tide[i];
+  }
+  Statistics s = pair_statistics(residual, n_observed);
+  if (options.tolerance) {
+    add_skill_counts(s, residual, *options.tolerance);
+    add_skill_durations(s, residual, *options.tolerance, usual_step);
+    judge_skill(s, options.max_duration);
+    pool.longest_positive = std::max(pool.longest_positive, s.mdpo.value_or(0));
+    pool.longest_negative = std::max(pool.longest_negative, s.mdno.value_or(0));
+    const tides::OutlierCount outliers = tides::count_worst_case_outliers(
+        pairs.observed, pairs.model, observed_tide, *options.tolerance);
+    out.wof = tides::worst_case_outlier_frequency(outliers);
+    if (out.wof) out.wof_pass = *out.wof <= tides::WOF_PASS_PERCENT;
+    pool.outliers.outliers += outliers.outliers;
+    pool.outliers.n += outliers.n;
+  }
+  out.residual = std::move(s);
+  if (chart_every > 0) {
+    for (std::size_t i = 0; i < residual.size(); i += chart_every) {
+      out.chart_observed_residual.push_back(residual.observed[i]);
+      out.chart_model_residual.push_back(residual.model[i]);
+    }
+  }
+  pool.n_observed += n_observed;
+  return add_pooled_pairs(pool.residuals, residual);
+}
+
+bool pooled_tides(TidePool& pool, const CompareOptions& options, PooledTides& out) {
+  out = PooledTides{};
   out.high_water = tides::extrema_skill(pool.high);
   out.low_water = tides::extrema_skill(pool.low);
-  return out;
+  if (!pooled_statistics(pool.residuals, pool.n_observed, options.tolerance, out.residual)) {
+    return false;
+  }
+  if (options.tolerance) {
+    if (out.residual.n > 0) {
+      out.residual.mdpo = pool.longest_positive;
+      out.residual.mdno = pool.longest_negative;
+    }
+    judge_skill(out.residual, options.max_duration);
+    out.wof = tides::worst_case_outlier_frequency(pool.outliers);
+    if (out.wof) out.wof_pass = *out.wof <= tides::WOF_PASS_PERCENT;
+  }
+  return true;
 }
 
 }  // namespace tolvane::compare

@@ -1,5 +1,9 @@
 #include "tide_json.h"
 
+#include <cmath>
+
+#include "json_report.h"
+
 namespace tolvane::compare {
 namespace {
 
@@ -10,6 +14,8 @@ json or_null(const std::optional<T>& value) {
   if (!value) return nullptr;
   return *value;
 }
+
+json finite_or_null(double value) { return std::isfinite(value) ? json(value) : json(nullptr); }
 
 json extrema_json(const tides::ExtremaSkill& s) {
   return json{{"observed", s.observed},
@@ -26,14 +32,48 @@ json extrema_json(const tides::ExtremaSkill& s) {
               {"time_pass", or_null(s.time_pass)}};
 }
 
+json constituent_json(const ConstituentDifference& d) {
+  return json{{"name", d.name},
+              {"frequency", finite_or_null(d.frequency)},
+              {"observed_amplitude", finite_or_null(d.observed_amplitude)},
+              {"observed_phase", finite_or_null(d.observed_phase)},
+              {"model_amplitude", or_null(d.model_amplitude)},
+              {"model_phase", or_null(d.model_phase)},
+              {"amplitude_difference", or_null(d.amplitude_difference)},
+              {"phase_difference", or_null(d.phase_difference)},
+              {"vector_difference", or_null(d.vector_difference)},
+              {"amplitude_flag", or_null(d.amplitude_flag)},
+              {"phase_flag", or_null(d.phase_flag)},
+              {"vector_flag", or_null(d.vector_flag)}};
+}
+
+json residual_json(const std::optional<Statistics>& residual) {
+  if (!residual) return nullptr;
+  json out = json::object();
+  detail::add_statistics_json(out, *residual);
+  detail::add_skill_json(out, *residual);
+  return out;
+}
+
 }  // namespace
 
 void add_station_tides_json(json& out, const StationTides& tides) {
+  json constituents = json::array();
+  for (const ConstituentDifference& d : tides.constituents) {
+    constituents.push_back(constituent_json(d));
+  }
+  out["tides"] = json{{"constituents", std::move(constituents)}, {"pass", or_null(tides.pass)}};
+  out["residual"] = residual_json(tides.residual);
+  out["wof"] = or_null(tides.wof);
+  out["wof_pass"] = or_null(tides.wof_pass);
   out["high_water"] = extrema_json(tides.high_water);
   out["low_water"] = extrema_json(tides.low_water);
 }
 
 void add_pooled_tides_json(json& out, const PooledTides& tides) {
+  out["residual"] = residual_json(tides.residual);
+  out["wof"] = or_null(tides.wof);
+  out["wof_pass"] = or_null(tides.wof_pass);
   out["high_water"] = extrema_json(tides.high_water);
   out["low_water"] = extrema_json(tides.low_water);
 }

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "compare_fixture.h"
+#include "tides/reference_series.h"
 
 namespace tolvane::compare_test {
 namespace {
@@ -182,6 +185,126 @@ TEST(CompareTides, TextAndCsvCarryThem) {
   const auto plain = run_compare(dir, {"o", "m", "--tolerance", "0.15", "--csv", "t.csv"});
   EXPECT_EQ(plain.out.find("high and low waters"), std::string::npos);
   EXPECT_EQ(csv_rows(tolvane_test::read_file(dir / "t.csv"))[0].size(), first);
+}
+
+// The reference's hourly year at Honolulu (latitude 21) as an IMEDS station,
+// each value's text as written or made from it.
+std::string reference_station(const std::string& identifier,
+                              std::string (*value)(const std::string&), double latitude = 21) {
+  std::ifstream in(tides::testing::reference_path("HNL2010.txt"));
+  std::string text = station_line(identifier, latitude, -157.867);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::string t = line.substr(0, 19);
+    char data[128];
+    std::snprintf(data, sizeof data, "%6s%6s%6s%6s%6s%6s%14s\r\n", t.substr(0, 4).c_str(),
+                  t.substr(5, 2).c_str(), t.substr(8, 2).c_str(), t.substr(11, 2).c_str(),
+                  t.substr(14, 2).c_str(), t.substr(17, 2).c_str(), value(line.substr(20)).c_str());
+    text += data;
+  }
+  return text;
+}
+
+std::string as_written(const std::string& v) { return v; }
+
+// Twice the value: its text doubled digit for digit, so that the number read
+// is exactly twice the observed one.
+std::string doubled(const std::string& v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", 2 * std::stod(v));
+  return text;
+}
+
+std::string raised(const std::string& v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", std::stod(v) + 0.25);
+  return text;
+}
+
+TEST(CompareTides, ConstantsOfBothSeriesOnOneList) {
+  // Station TWICE: the model is twice the observations, so every constant is
+  // twice the observed one at the same phase. Station RAISED: the model is
+  // 0.25 m higher, which only the mean takes up.
+  const std::string observed =
+      HEADER + reference_station("TWICE", as_written) + reference_station("RAISED", as_written);
+  const std::string model =
+      HEADER + reference_station("TWICE", doubled) + reference_station("RAISED", raised);
+  const json c =
+      compare_json(observed, model, {"--tides", "--tolerance", "0.15"})["comparisons"][0];
+  const json reference =
+      tides::testing::read_reference_json("HNL2010.json")["analyses"][0]["stations"][0];
+  std::map<std::string, json> expected;
+  for (const json& k : reference["constituents"]) expected[k["name"]] = k;
+
+  for (const json& station : c["stations"]) {
+    const bool twice = station["identifier"] == "TWICE";
+    SCOPED_TRACE(station["identifier"].get<std::string>());
+    const json& list = station["tides"]["constituents"];
+    ASSERT_EQ(list.size(), expected.size());
+    double last = INFINITY;
+    for (const json& k : list) {
+      SCOPED_TRACE(k["name"].get<std::string>());
+      ASSERT_EQ(expected.count(k["name"]), 1u);
+      const json& ref = expected[k["name"]];
+      const double a = ref["amplitude"], g = ref["phase"];
+      // The observed analysis is the reference's, largest first.
+      EXPECT_NEAR(k["observed_amplitude"].get<double>(), a, std::max(1e-6 * a, 1e-9));
+      EXPECT_NEAR(k["observed_phase"].get<double>(), g, 1e-4);
+      EXPECT_LE(k["observed_amplitude"].get<double>(), last);
+      last = k["observed_amplitude"];
+      const double ao = k["observed_amplitude"];
+      const double am = twice ? 2 * ao : ao;
+      EXPECT_NEAR(k["model_amplitude"].get<double>(), am, 1e-12);
+      EXPECT_NEAR(k["model_phase"].get<double>(), k["observed_phase"].get<double>(), 1e-9);
+      EXPECT_NEAR(k["amplitude_difference"].get<double>(), am - ao, 1e-12);
+      EXPECT_NEAR(k["phase_difference"].get<double>(), 0, 1e-9);
+      EXPECT_NEAR(k["vector_difference"].get<double>(), am - ao, 1e-9);
+      // Flagged beyond 0.05 m only where the observed snr is 2 or more.
+      const bool judged = !ref["snr"].is_null() && ref["snr"].get<double>() >= 2;
+      const json flag = judged ? json(twice && ao > 0.05) : json(nullptr);
+      EXPECT_EQ(k["amplitude_flag"], flag);
+      EXPECT_EQ(k["phase_flag"], judged ? json(false) : json(nullptr));
+      EXPECT_EQ(k["vector_flag"], flag);
+    }
+    EXPECT_EQ(station["tides"]["pass"], !twice);
+
+    // The residuals: twice the observed one, and the same one.
+    const json& r = station["residual"];
+    EXPECT_EQ(r["n"], 8760);
+    EXPECT_NEAR(r["slope"].get<double>(), twice ? 2 : 1, 1e-9);
+    EXPECT_NEAR(r["r"].get<double>(), 1, 1e-12);
+    EXPECT_NEAR(r["std_model"].get<double>(), (twice ? 2 : 1) * r["std_obs"].get<double>(), 1e-12);
+    if (!twice) {
+      EXPECT_NEAR(r["rmse"].get<double>(), 0, 1e-12);
+      // Off by 0.25 everywhere, never beyond 2X = 0.3: no worst-case outlier.
+      EXPECT_EQ(station["wof"], 0.0);
+      EXPECT_EQ(station["wof_pass"], true);
+    }
+  }
+  EXPECT_EQ(c["all"]["residual"]["n"], 2 * 8760);
+  EXPECT_FALSE(c["all"].contains("tides"));  // no pooled constants
+
+  // Thresholds of 1 m: nothing at Honolulu is that far off.
+  const json loose = compare_json(observed, model, {"--tides", "--tide-thresholds", "1,10,1"});
+  EXPECT_EQ(loose["comparisons"][0]["stations"][0]["tides"]["pass"], true);
+  EXPECT_EQ(loose["comparisons"][0]["stations"][0]["wof"], nullptr);  // no tolerance
+}
+
+TEST(CompareTides, NoConstantsNoResidual) {
+  // At latitude 0 the nodal corrections cannot be made: no constants, so no
+  // residual and no WOF; the high and low waters need none.
+  const std::string series = HEADER + reference_station("EQ", as_written, 0);
+  const json s = compare_json(series, series, {"--tides", "--tolerance", "0.15"})["comparisons"][0];
+  EXPECT_EQ(s["stations"][0]["tides"], json::parse(R"({"constituents": [], "pass": null})"));
+  EXPECT_EQ(s["stations"][0]["residual"], nullptr);
+  EXPECT_EQ(s["stations"][0]["wof"], nullptr);
+  EXPECT_EQ(s["stations"][0]["wof_pass"], nullptr);
+  const json& high = s["stations"][0]["high_water"];
+  EXPECT_GT(high["observed"].get<int>(), 0);
+  EXPECT_EQ(high["matched"], high["observed"]);  // itself, every one on time
+  EXPECT_EQ(high["time_cf"], 100.0);
+  EXPECT_EQ(s["all"]["residual"]["n"], 0);
+  EXPECT_EQ(s["all"]["wof"], nullptr);
 }
 
 TEST(CompareTides, OnlyAskedForAndWithoutTolerance) {
