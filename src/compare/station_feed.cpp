@@ -1,5 +1,6 @@
 #include "station_feed.h"
 
+#include <new>
 #include <utility>
 
 #include "../files/platform.h"
@@ -7,8 +8,7 @@
 namespace tolvane::compare {
 namespace {
 
-void* read_ahead(void* argument) {
-  StationFeed& feed = *static_cast<StationFeed*>(argument);
+void read_stations(StationFeed& feed) {
   for (;;) {
     StationFeed::Item item{imeds::SERIES_END, {}};
     {
@@ -22,11 +22,25 @@ void* read_ahead(void* argument) {
     const bool last = item.status != imeds::SERIES_STATION;
     std::unique_lock<std::mutex> guard(feed.lock);
     feed.changed.wait(guard, [&] { return feed.stopping || feed.ready.size() < FEED_AHEAD; });
-    if (feed.stopping) return nullptr;
+    if (feed.stopping) return;
     feed.ready.push_back(std::move(item));
     feed.changed.notify_all();
-    if (last) return nullptr;
+    if (last) return;
   }
+}
+
+// Memory refused on this thread is thrown again on the one that takes the
+// stations, where the program can report it.
+void* read_ahead(void* argument) {
+  StationFeed& feed = *static_cast<StationFeed*>(argument);
+  try {
+    read_stations(feed);
+  } catch (const std::bad_alloc&) {
+    const std::lock_guard<std::mutex> guard(feed.lock);
+    feed.memory_refused = true;
+    feed.changed.notify_all();
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -39,7 +53,8 @@ void start_feed(StationFeed& feed, StationReader read) {
 imeds::SeriesStatus next_from_feed(StationFeed& feed, imeds::StationSeries& out) {
   if (!feed.threaded) return feed.read(out);
   std::unique_lock<std::mutex> guard(feed.lock);
-  feed.changed.wait(guard, [&] { return !feed.ready.empty(); });
+  feed.changed.wait(guard, [&] { return !feed.ready.empty() || feed.memory_refused; });
+  if (feed.ready.empty()) throw std::bad_alloc();
   StationFeed::Item item = std::move(feed.ready.front());
   feed.ready.pop_front();
   feed.changed.notify_all();

@@ -35,6 +35,7 @@ struct StationFeed {
   // Stations already compared, whose memory the next reading reuses.
   std::vector<imeds::StationSeries> spare;
   bool stopping = false;
+  bool memory_refused = false;  // the reading thread was refused memory
   bool threaded = false;
   pthread_t thread{};
 };

@@ -37,7 +37,16 @@ bool strikes(const PlannedFault& fault, int count) {
   return fault.period > 0 && count > fault.first && (count - fault.first) % fault.period == 0;
 }
 
+// Set while the plan judges a call: where every allocation passes the seam,
+// the plan's own (a file's name) are not the code's, and are let through.
+thread_local bool judging = false;
+
 tolvane::CallFault planned_fault(tolvane::PlatformCall call, int fd, std::string_view path) {
+  if (judging) return {};
+  judging = true;
+  struct Judged {
+    ~Judged() { judging = false; }
+  } judged;
   const std::lock_guard<std::mutex> guard(plan_lock);
   tolvane::CallFault result;
   std::string name;
