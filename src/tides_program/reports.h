@@ -1,0 +1,24 @@
+// The reports of tolvane-tides: an aligned text table, the JSON document
+// scripts read, and a CSV of one row per station and constituent.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tides_run.h"
+
+namespace tolvane::tides_program {
+
+void write_text_report(std::ostream& out, const std::vector<FileTides>& files);
+void write_json_report(std::ostream& out, const std::vector<FileTides>& files);
+void write_csv_report(std::ostream& out, const std::vector<FileTides>& files);
+
+// Text from a file made safe for a terminal: control bytes and bytes that
+// are not printable ASCII shown as '?'.
+std::string printable(const std::string& text);
+
+// The shortest text that reads back as the same double.
+std::string shortest_number(double value);
+
+}  // namespace tolvane::tides_program

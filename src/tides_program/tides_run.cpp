@@ -1,0 +1,107 @@
+#include "tides_run.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <thread>
+
+#include "imeds/header_meaning.h"
+#include "imeds/station_series.h"
+
+namespace tolvane::tides_program {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A station's records within the window, fill values and non-finite values
+// kept as NaN: their times still count for the record's spacing.
+StationTides station_records(const imeds::StationSeries& series, const TidesConfig& config,
+                             std::int64_t zone_offset) {
+  StationTides station;
+  station.identifier = series.identifier;
+  station.latitude = series.latitude;
+  station.longitude = series.longitude;
+  station.times.reserve(series.times.size());
+  station.values.reserve(series.values.size());
+  for (std::size_t k = 0; k < series.times.size(); ++k) {
+    // The analysis's arguments are at Greenwich: local times to UTC.
+    const std::int64_t t = series.times[k] - zone_offset;
+    if ((config.start && t < *config.start) || (config.end && t > *config.end)) continue;
+    const double v = series.values[k];
+    station.times.push_back(t);
+    station.values.push_back(std::isfinite(v) && !imeds::is_fill_value(config.fills, v) ? v : NaN);
+  }
+  return station;
+}
+
+void analyse_stations(std::vector<StationTides>& stations, const TidesConfig& config) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&]() {
+    for (std::size_t k = next++; k < stations.size(); k = next++) {
+      StationTides& station = stations[k];
+      tides::AnalysisOptions options = config.analysis;
+      options.latitude = config.latitude.value_or(station.latitude);
+      station.analysis = tides::analyse_series(station.times, station.values, options);
+    }
+  };
+  unsigned threads = config.threads != 0 ? config.threads : std::thread::hardware_concurrency();
+  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(stations.size())));
+  std::vector<std::thread> helpers;
+  for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace
+
+bool read_time_text(const std::string& text, std::int64_t& time) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                  &second, &used) != 6 ||
+      used != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+      !imeds::valid_time(year, month, day, hour, minute, second)) {
+    return false;
+  }
+  time = imeds::seconds_since_1970(year, month, day, hour, minute, second);
+  return true;
+}
+
+std::vector<FileTides> analyse_files(const TidesConfig& config) {
+  std::vector<FileTides> files;
+  for (const std::string& path : config.files) {
+    FileTides file;
+    file.path = path;
+    imeds::SeriesReader reader;
+    if (!imeds::open_series_file(reader, path)) {
+      file.error = reader.problem;
+      files.push_back(std::move(file));
+      continue;
+    }
+    imeds::StationSeries series;
+    imeds::SeriesStatus status;
+    std::int64_t zone_offset = 0;
+    bool header_seen = false;
+    while ((status = imeds::next_station(reader, series)) == imeds::SERIES_STATION) {
+      if (!header_seen) {
+        zone_offset = imeds::header_meaning(reader.header).zone_offset.value_or(0);
+        header_seen = true;
+      }
+      file.stations.push_back(station_records(series, config, zone_offset));
+    }
+    file.label = reader.header.label;
+    file.site = reader.header.site;
+    file.datum = reader.header.datum;
+    if (status == imeds::SERIES_FAILED) {
+      file.error = reader.problem;
+      file.stations.clear();
+    } else {
+      analyse_stations(file.stations, config);
+    }
+    files.push_back(std::move(file));
+  }
+  return files;
+}
+
+}  // namespace tolvane::tides_program

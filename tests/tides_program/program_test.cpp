@@ -1,0 +1,313 @@
+// tolvane-tides as its users run it: the JSON document against the
+// reference's, fill values, the predicted tide and the residual as IMEDS
+// files, constants read back, and what bad files and options give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "tides/reference_series.h"
+#include "tides/tides.h"
+
+namespace tolvane::tides {
+namespace {
+
+using nlohmann::json;
+using tolvane_test::RunOptions;
+using tolvane_test::RunResult;
+using tolvane_test::TempDir;
+
+const std::string HEADER =
+    "% IMEDS generic format - Water Level\n% year month day hour min sec watlev (m)\n"
+    "NOAA UTC MSL\n";
+
+// A reference series as an IMEDS file, its values as written there and
+// missing ones as `missing`.
+std::string imeds_of(const char* series, const std::string& missing) {
+  std::ifstream in(testing::reference_path(series));
+  std::string line, body, identifier, latitude, longitude;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string first, second, third;
+    words >> first >> second >> third;
+    if (first == "#") {
+      if (second == "identifier") identifier = third;
+      if (second == "latitude") latitude = third;
+      if (second == "longitude") longitude = third;
+      continue;
+    }
+    int y, mo, d, h, mi, s;
+    std::sscanf(first.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &s);
+    body += std::to_string(y) + " " + std::to_string(mo) + " " + std::to_string(d) + " " +
+            std::to_string(h) + " " + std::to_string(mi) + " " + std::to_string(s) + " " +
+            (second == "NaN" ? missing : second) + "\n";
+  }
+  return HEADER + identifier + " " + latitude + " " + longitude + "\n" + body;
+}
+
+RunResult run(const TempDir& dir, std::vector<std::string> args) {
+  RunOptions options;
+  options.args = std::move(args);
+  return tolvane_test::run_program(TOLVANE_TIDES_BINARY, dir.path.string(), "", options);
+}
+
+void expect_within(const json& got, const json& expected, double relative, double absolute,
+                   const std::string& what) {
+  if (expected.is_null()) {
+    EXPECT_TRUE(got.is_null()) << what;
+    return;
+  }
+  ASSERT_TRUE(got.is_number()) << what;
+  const double e = expected.get<double>();
+  EXPECT_LE(std::fabs(got.get<double>() - e), std::max(absolute, relative * std::fabs(e)))
+      << what << ": " << got << " against " << e;
+}
+
+// The document's shape key by key, and its numbers at the reference's
+// tolerances.
+void expect_reference_document(const json& got, const json& expected) {
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_EQ(got["analyses"].size(), 1u);
+  const json& a = got["analyses"][0];
+  EXPECT_EQ(a["path"], expected["analyses"][0]["path"]);
+  EXPECT_EQ(a["label"], expected["analyses"][0]["label"]);
+  const json& s = a["stations"][0];
+  const json& e = expected["analyses"][0]["stations"][0];
+  std::vector<std::string> keys, expected_keys;
+  for (const auto& item : s.items()) keys.push_back(item.key());
+  for (const auto& item : e.items()) expected_keys.push_back(item.key());
+  EXPECT_EQ(keys, expected_keys);
+  for (const char* exact : {"identifier", "latitude", "longitude", "n", "first", "last"}) {
+    EXPECT_EQ(s[exact], e[exact]) << exact;
+  }
+  expect_within(s["mean"], e["mean"], 1e-9, 0, "mean");
+  expect_within(s["trend"], e["trend"], 1e-9, 1e-12, "trend");
+  expect_within(s["residual_std"], e["residual_std"], 1e-6, 1e-12, "residual_std");
+  expect_within(s["explained_variance"], e["explained_variance"], 0, 1e-7, "explained_variance");
+  ASSERT_EQ(s["constituents"].size(), e["constituents"].size());
+  std::map<std::string, json> by_name;
+  for (const json& c : e["constituents"]) by_name[c["name"].get<std::string>()] = c;
+  for (const json& c : s["constituents"]) {
+    const std::string name = c["name"].get<std::string>();
+    ASSERT_EQ(by_name.count(name), 1u) << name;
+    const json& r = by_name[name];
+    const double amplitude = r["amplitude"].get<double>();
+    expect_within(c["frequency"], r["frequency"], 1e-12, 0, name + " frequency");
+    expect_within(c["amplitude"], r["amplitude"], 1e-6, 1e-9, name + " amplitude");
+    EXPECT_LE(std::fabs(std::remainder(c["phase"].get<double>() - r["phase"].get<double>(), 360)),
+              std::max(1e-4, 1e-9 / amplitude * 180 / M_PI))
+        << name;
+    expect_within(c["amplitude_ci"], r["amplitude_ci"], 1e-3, 1e-9, name + " amplitude_ci");
+    expect_within(c["phase_ci"], r["phase_ci"], std::max(1e-3, 2e-9 / amplitude), 0, name);
+    expect_within(c["snr"], r["snr"], std::max(1e-3, 2e-9 / amplitude), 0, name + " snr");
+  }
+}
+
+TEST(TidesProgram, JsonIsTheReferenceDocument) {
+  struct Case {
+    const char* series;
+    const char* result;
+    std::vector<std::string> options;
+  };
+  // gaps_fill's missing records as the usual fill value: their times count.
+  const Case cases[] = {
+      {"HNL2010.txt", "HNL2010_list5.json", {"--constituents", "M2,S2,N2,K1,O1"}},
+      {"gaps_fill.txt", "gaps_fill.json", {}},
+      {"HNL2010.txt", "HNL2010_nonodal_notrend.json", {"--no-nodal", "--no-trend"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    TempDir dir;
+    tolvane_test::write_file((dir.path / c.series).string(), imeds_of(c.series, "-99999"));
+    std::vector<std::string> args = c.options;
+    args.push_back("--json");
+    args.push_back(c.series);
+    const RunResult r = run(dir, args);
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.status, 0);
+    expect_reference_document(json::parse(r.out), testing::read_reference_json(c.result));
+  }
+}
+
+// The data lines of an IMEDS file: time text and value text.
+std::vector<std::pair<std::string, std::string>> data_lines(const std::string& file) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  std::istringstream in(file);
+  std::string line;
+  for (int k = 0; std::getline(in, line); ++k) {
+    if (k < 3 || line.size() != 51) continue;  // 50 columns and CR
+    lines.emplace_back(line.substr(0, 36), line.substr(36, 14));
+  }
+  return lines;
+}
+
+std::string field(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%14.4f", value);
+  return text;
+}
+
+// The reference's predicted tide from the reference's constants, as the
+// converter's data lines: each value to four decimals (none of these lies
+// within 1e-7 of a rounding boundary).
+TEST(TidesProgram, PredictsFromConstantsInTheConvertersLayout) {
+  TempDir dir;
+  const json document = testing::read_reference_json("predict_HNL2010.json");
+  tolvane_test::write_file((dir.path / "constants.json").string(), document["constants"].dump());
+  const std::vector<std::string> times = document["times"].get<std::vector<std::string>>();
+  const std::vector<double> tide = document["tide"].get<std::vector<double>>();
+  const RunResult r = run(dir, {"--constants", "constants.json", "--predict", "tide.IMEDS",
+                                "--from", times.front(), "--to", times.back(), "--step", "1800",
+                                "--json"});
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.status, 0);
+  const std::string file = tolvane_test::read_file((dir.path / "tide.IMEDS").string());
+  const std::string header =
+      " % IMEDS generic format - Water Level\r\n % year month day hour min sec watlev (m)\r\n"
+      " ND_Tolvane UTC NAVD88\r\n HNL   21.000000000000000       -157.86699999999999     \r\n";
+  EXPECT_EQ(file.substr(0, header.size()), header);
+  const auto lines = data_lines(file);
+  ASSERT_EQ(lines.size(), times.size());
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    std::int64_t t = 0;
+    ASSERT_TRUE(testing::parse_time(times[k]) == testing::parse_time(times[k]));
+    t = testing::parse_time(times[k]);
+    const std::string text = imeds::time_text(t);
+    char expected_time[40];
+    std::snprintf(expected_time, sizeof expected_time, "%6d%6d%6d%6d%6d%6d",
+                  std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
+                  std::stoi(text.substr(8, 2)), std::stoi(text.substr(11, 2)),
+                  std::stoi(text.substr(14, 2)), std::stoi(text.substr(17, 2)));
+    EXPECT_EQ(lines[k].first, expected_time) << k;
+    EXPECT_EQ(lines[k].second, field(tide[k])) << times[k];
+    const double scaled = tide[k] * 1e4;
+    ASSERT_GT(std::fabs(scaled - std::floor(scaled) - 0.5), 1e-3) << "a boundary case at " << k;
+  }
+}
+
+// The residual file holds, for each usable record in turn, its value minus
+// the tide of the station's analysis at its time; a fill value gives no line.
+TEST(TidesProgram, ResidualIsEachValueMinusTheTide) {
+  TempDir dir;
+  // About an M2 of 1 m hourly for 40 days at 40 N, one record 0.5 m high
+  // and one a fill value.
+  std::string body;
+  std::vector<std::int64_t> times;
+  std::vector<double> values;
+  const std::int64_t start = testing::parse_time("2030-01-01T00:00:00");
+  for (int k = 0; k < 24 * 40; ++k) {
+    const std::string t = imeds::time_text(start + 3600 * k);
+    char value[32];
+    std::snprintf(value, sizeof value, "%.4f",
+                  std::cos(2 * M_PI * k / 12.4206012) + (k == 100 ? 0.5 : 0.0));
+    const std::string text = k == 200 ? "-99999" : value;
+    body += t.substr(0, 4) + " " + t.substr(5, 2) + " " + t.substr(8, 2) + " " +
+            t.substr(11, 2) + " " + t.substr(14, 2) + " " + t.substr(17, 2) + " " + text + "\n";
+    times.push_back(start + 3600 * k);
+    values.push_back(k == 200 ? std::nan("") : std::stod(text));
+  }
+  tolvane_test::write_file((dir.path / "m2.IMEDS").string(),
+                           HEADER + "M2ONLY 40.0 -70.0\n" + body);
+  const RunResult r =
+      run(dir, {"--constituents", "M2", "--residual", "residual.IMEDS", "m2.IMEDS"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = data_lines(tolvane_test::read_file((dir.path / "residual.IMEDS").string()));
+
+  AnalysisOptions options;
+  options.choice = CHOICE_LIST;
+  options.names = {"M2"};
+  options.latitude = 40;
+  const TidalAnalysis analysis = analyse_series(times, values, options);
+  const std::vector<double> tide = predict_series(analysis, times);
+  ASSERT_EQ(lines.size(), times.size() - 1);
+  for (std::size_t k = 0, line = 0; k < times.size(); ++k) {
+    if (k == 200) continue;
+    EXPECT_EQ(lines[line].second, field(values[k] - tide[k])) << k;
+    ++line;
+  }
+  EXPECT_GT(std::stod(lines[100].second), 0.49);
+}
+
+TEST(TidesProgram, BadOptionsAndFilesEndWithStatus2) {
+  TempDir dir;
+  tolvane_test::write_file((dir.path / "ok.IMEDS").string(),
+                           HEADER + "A 30 -80\n2030 1 1 0 0 0 1.0\n2030 1 1 1 0 0 1.5\n");
+  tolvane_test::write_file((dir.path / "bad.IMEDS").string(), "% title\n% columns\n\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string try_help = "\nTry 'tolvane-tides --help'.\n";
+  const Case cases[] = {
+      {{}, "tolvane-tides: give FILE... or --constants FILE" + try_help},
+      {{"--constituents", "M2,X1", "ok.IMEDS"},
+       "tolvane-tides: --constituents: no constituent is called 'X1'" + try_help},
+      {{"--latitude", "91", "ok.IMEDS"},
+       "tolvane-tides: --latitude: must be a number of degrees from -90 to 90" + try_help},
+      {{"--start", "2030-01-01", "ok.IMEDS"},
+       "tolvane-tides: --start: '2030-01-01' is not a time YYYY-MM-DDTHH:MM:SS" + try_help},
+      {{"--predict", "p.IMEDS", "ok.IMEDS"},
+       "tolvane-tides: --predict: give --from, --to and --step" + try_help},
+      {{"--predict", "p.IMEDS", "--from", "2030-01-02T00:00:00", "--to", "2030-01-01T00:00:00",
+        "--step", "60", "ok.IMEDS"},
+       "tolvane-tides: --from: after --to" + try_help},
+      {{"--predict", "p.IMEDS", "--from", "2030-01-01T00:00:00", "--to", "2030-01-01T00:00:00",
+        "--step", "1.5", "ok.IMEDS"},
+       "tolvane-tides: --step: must be a whole number of seconds, 1 or more" + try_help},
+      {{"--step", "60", "ok.IMEDS"},
+       "tolvane-tides: --from, --to and --step go with --predict" + try_help},
+      {{"--constants", "c.json", "ok.IMEDS"},
+       "tolvane-tides: --constants: predicts from the constants alone; give no FILE" + try_help},
+      {{"missing.IMEDS"}, "tolvane-tides: missing.IMEDS: cannot open: No such file or directory\n"},
+      {{"bad.IMEDS"}, "tolvane-tides: bad.IMEDS: line 3: the third header line is blank; it names the site, time zone and datum\n"},
+      {{"--constants", "ok.IMEDS"},
+       "tolvane-tides: ok.IMEDS: line 1: not station,name,amplitude,phase\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run(dir, c.args);
+    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Stations without constants are reported with their note, on standard
+// error too, and the run still succeeds; a latitude of 0 is refused.
+TEST(TidesProgram, StationsWithoutConstantsHaveANote) {
+  TempDir dir;
+  std::string body;
+  for (int k = 0; k < 48; ++k) {
+    body += "2030 1 " + std::to_string(1 + k / 24) + " " + std::to_string(k % 24) + " 0 0 " +
+            std::to_string(std::cos(k * 0.5)) + "\n";
+  }
+  tolvane_test::write_file((dir.path / "s.IMEDS").string(),
+                           HEADER + "EQUATOR 0 -80\n" + body + "EMPTY 30 -80\n" +
+                               "FILLED 30 -80\n2030 1 1 0 0 0 -99999\n2030 1 1 1 0 0 -9999\n");
+  const RunResult r = run(dir, {"--json", "s.IMEDS"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "tolvane-tides: s.IMEDS: station EQUATOR: the nodal corrections of K1 need a latitude "
+            "other than 0\n"
+            "tolvane-tides: s.IMEDS: station EMPTY: no usable record\n"
+            "tolvane-tides: s.IMEDS: station FILLED: no usable record\n");
+  const json report = json::parse(r.out);
+  const json& stations = report["analyses"][0]["stations"];
+  ASSERT_EQ(stations.size(), 3u);
+  for (const json& s : stations) {
+    EXPECT_TRUE(s["mean"].is_null());
+    EXPECT_TRUE(s["constituents"].empty());
+  }
+  EXPECT_EQ(stations[0]["n"], 48);
+  EXPECT_EQ(stations[2]["n"], 0);
+  EXPECT_TRUE(stations[2]["first"].is_null());
+  // With the latitude given, the equatorial station is analysed.
+  const RunResult given = run(dir, {"--json", "--latitude", "1", "s.IMEDS"});
+  EXPECT_FALSE(json::parse(given.out)["analyses"][0]["stations"][0]["constituents"].empty());
+}
+
+}  // namespace
+}  // namespace tolvane::tides
