@@ -1,7 +1,5 @@
 #include "body_line.h"
 
-#include "plain_record_line.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -89,23 +87,6 @@ UnusualBytes unusual_bytes(std::string_view line) {
 }  // namespace
 
 int control_byte_column(std::string_view line) { return unusual_bytes(line).control_column; }
-
-void read_body_line(std::string_view line, BodyLine& out, std::vector<std::string_view>& words) {
-  // Most lines are data lines in a plain form, read at once; such a line has
-  // no control byte, and a tab only where its reading saw one.
-  const bool columns = line.size() == static_cast<std::size_t>(DATA_LINE_WIDTH);
-  bool has_tab = false;
-  if (columns ? detail::read_plain_columns(line, out.record)
-              : detail::read_plain_words(line, out.record, has_tab)) {
-    out.kind = LINE_RECORD;
-    out.in_columns = columns;
-    out.has_tab = has_tab;
-    out.control_column = 0;
-    out.unreadable.clear();
-    return;
-  }
-  detail::read_body_line_by_words(line, out, words);
-}
 
 namespace detail {
 

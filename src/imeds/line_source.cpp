@@ -2,10 +2,6 @@
 
 #include <fcntl.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <cstdio>
 #include <cstring>
 
@@ -85,44 +81,10 @@ bool open_file_source(LineSource& source, std::string_view path) {
   return true;
 }
 
-namespace {
+namespace detail {
 
-// The first LF or NUL from `from` on, sixteen bytes at a time; the LF after
-// the bytes held stops the search at the latest.
-const char* first_line_end_or_nul(const char* from) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i zero = _mm_setzero_si128();
-  for (;; from += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const int found =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, zero)));
-    if (found != 0) return from + __builtin_ctz(static_cast<unsigned>(found));
-  }
-#else
-  while (*from != '\n' && *from != '\0') ++from;
-  return from;
-#endif
-}
-
-}  // namespace
-
-SourceStatus next_line(LineSource& source, std::string_view& line) {
+SourceStatus next_line_by_search(LineSource& source, std::string_view& line) {
   if (!source.problem.empty()) return SOURCE_FAILED;
-  // The usual line: its LF among the bytes held, no NUL before it, not too
-  // long. Anything else is found by the searches below.
-  {
-    const char* from = source.buffer.get() + source.start;
-    const char* found = first_line_end_or_nul(from);
-    const auto length = static_cast<std::size_t>(found - from);
-    if (*found == '\n' && length < source.end - source.start && length <= MAX_LINE) {
-      source.start += length + 1;
-      ++source.line_number;
-      const std::size_t kept = length > 0 && from[length - 1] == '\r' ? length - 1 : length;
-      line = std::string_view(from, kept);
-      return SOURCE_LINE;
-    }
-  }
   for (;;) {
     const char* from = source.buffer.get() + source.start;
     const std::size_t held = source.end - source.start;
@@ -153,4 +115,5 @@ SourceStatus next_line(LineSource& source, std::string_view& line) {
   }
 }
 
+}  // namespace detail
 }  // namespace tolvane::imeds

@@ -26,33 +26,41 @@ std::uint64_t eight_digits(std::uint64_t digits) {
 
 constexpr std::uint64_t LOW_NIBBLES = 0x0F0F0F0F0F0F0F0Fu;
 
+constexpr std::uint64_t SIX_BYTES = 0xFFFFFFFFFFFFu;
+constexpr std::uint64_t HIGH_BITS = 0x808080808080u;  // of six bytes
+
+// One time field's six bytes (the first the least significant): blanks then
+// digits, the last a digit. Its number, or -1.
+std::int64_t time_field(std::uint64_t bytes) {
+  // Blanks as zero bytes, found exactly (no carry between bytes).
+  const std::uint64_t x = bytes ^ 0x202020202020u;
+  const std::uint64_t blanks = ~(((x & 0x7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7Fu) | x) & HIGH_BITS;
+  const std::uint64_t digits = bytes | (blanks >> 3);  // a blank as '0'
+  const std::uint64_t run = (blanks >> 7) * 0xFF;      // 0xFF at each blank
+  if ((bytes & HIGH_BITS) != 0 || (digits & 0xF0F0F0F0F0F0u) != 0x303030303030u ||
+      ((digits + 0x060606060606u) & 0xF0F0F0F0F0F0u) != 0x303030303030u || (run & (run + 1)) != 0 ||
+      (blanks >> 40) != 0) {
+    return -1;
+  }
+  return static_cast<std::int64_t>(eight_digits((digits << 16) & LOW_NIBBLES));
+}
+
 #if defined(__SSE2__)
-struct ByteClasses {
-  std::uint64_t blank = 0, digit = 0, minus = 0, point = 0;  // bit k: byte k
+// The classes of the value field's fourteen bytes, bit k for byte 36 + k.
+struct ValueClasses {
+  unsigned blank = 0, digit = 0, minus = 0, point = 0;
 };
 
-// The classes of one line's bytes 0 to 49.
-ByteClasses classify_columns(const char* line) {
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i zero = _mm_set1_epi8('0');
-  const __m128i nine = _mm_set1_epi8(9);
-  const __m128i minus = _mm_set1_epi8('-');
-  const __m128i point = _mm_set1_epi8('.');
-  ByteClasses classes;
-  // Bytes 0-15, 16-31, 32-47 and 34-49, of which 48 and 49 are taken.
-  static constexpr int AT[4] = {0, 16, 32, 34};
-  for (int block = 0; block < 4; ++block) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + AT[block]));
-    const __m128i value = _mm_sub_epi8(bytes, zero);
-    const auto mask = [&](__m128i is) {
-      auto bits = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(is)));
-      return block < 3 ? bits << AT[block] : (bits >> 14) << 48;
-    };
-    classes.blank |= mask(_mm_cmpeq_epi8(bytes, blank));
-    classes.digit |= mask(_mm_cmpeq_epi8(_mm_min_epu8(value, nine), value));
-    classes.minus |= mask(_mm_cmpeq_epi8(bytes, minus));
-    classes.point |= mask(_mm_cmpeq_epi8(bytes, point));
-  }
+ValueClasses classify_value(const char* line) {
+  // Bytes 34 to 49: the field is their last fourteen.
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 34));
+  const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  const auto mask = [](__m128i is) { return static_cast<unsigned>(_mm_movemask_epi8(is)) >> 2; };
+  ValueClasses classes;
+  classes.blank = mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+  classes.digit = mask(_mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value));
+  classes.minus = mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+  classes.point = mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
   return classes;
 }
 #endif
@@ -85,53 +93,42 @@ constexpr double POWERS_OF_TEN[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e
 
 }  // namespace
 
-bool read_plain_columns(std::string_view line, Record& out) {
+bool read_plain_columns(std::string_view line, Record& out, ColumnsMemo& memo) {
 #if defined(__SSE2__)
-  const char* text = line.data();
-  const ByteClasses c = classify_columns(text);
-  constexpr std::uint64_t TIME_BYTES = (std::uint64_t{1} << TIME_FIELDS_WIDTH) - 1;
-  constexpr std::uint64_t FIELD_FIRSTS = 0x041041041u;  // bytes 0, 6, ... 30
-  constexpr std::uint64_t FIELD_LASTS = FIELD_FIRSTS << 5;
-  constexpr std::uint64_t INTEGER_PART = std::uint64_t{0x1FF} << 36;  // bytes 36 to 44
-  constexpr std::uint64_t POINT = std::uint64_t{1} << 45;
-  constexpr std::uint64_t DECIMALS = std::uint64_t{0xF} << 46;
   static_assert(DATA_LINE_WIDTH == 50 && TIME_FIELD_WIDTH == 6 && VALUE_DECIMALS == 4,
                 "the masks follow the layout");
-  // Time fields: blanks then digits, the last byte a digit.
-  const std::uint64_t time_blanks = c.blank & TIME_BYTES;
-  if (((time_blanks | c.digit) & TIME_BYTES) != TIME_BYTES ||
-      (time_blanks & ~((time_blanks << 1) | FIELD_FIRSTS)) != 0 ||
-      (c.digit & FIELD_LASTS) != FIELD_LASTS) {
+  const char* text = line.data();
+  // The value: blanks, an optional minus, digits to byte 44, the point, four
+  // decimals (bits 0 to 8, 9, 10 to 13).
+  const ValueClasses c = classify_value(text);
+  constexpr unsigned INTEGER_PART = 0x1FF;
+  const unsigned lead = (c.blank | c.minus) & INTEGER_PART;
+  const unsigned sign = c.minus & INTEGER_PART;
+  if (((lead | c.digit) & INTEGER_PART) != INTEGER_PART || (lead & ~((lead << 1) | 1u)) != 0 ||
+      (sign != 0 && sign != (lead & ~(lead >> 1))) || (c.digit & 0x100u) == 0 ||
+      (c.point & 0x200u) == 0 || (c.digit & 0x3C00u) != 0x3C00u) {
     return false;
   }
-  // The value: blanks, an optional minus, digits to byte 44, the point, four
-  // decimals.
-  const std::uint64_t lead = (c.blank | c.minus) & INTEGER_PART;
-  const std::uint64_t sign = c.minus & INTEGER_PART;
-  if (((lead | c.digit) & INTEGER_PART) != INTEGER_PART ||
-      (lead & ~((lead << 1) | (std::uint64_t{1} << 36))) != 0 ||
-      (sign != 0 && sign != (lead & ~(lead >> 1))) || (c.digit & (std::uint64_t{1} << 44)) == 0 ||
-      (c.point & POINT) == 0 || (c.digit & DECIMALS) != DECIMALS) {
-    return false;
+  // Time fields: most are those of the line before. (A line refused here
+  // leaves some of them in `out`; its reading by columns or words sets them.)
+  for (int field = 0; field < TIME_FIELD_COUNT; ++field) {
+    const auto k = static_cast<std::size_t>(field);
+    const std::uint64_t bytes = load8(text + field * TIME_FIELD_WIDTH) & SIX_BYTES;
+    if (bytes == memo.bytes[k]) {
+      out.time[k] = memo.time[k];
+      continue;
+    }
+    const std::int64_t time = time_field(bytes);
+    if (time < 0) return false;
+    memo.bytes[k] = bytes;
+    memo.time[k] = time;
+    out.time[k] = time;
   }
   out.asterisk_fields = 0;
-  for (int field = 0; field < TIME_FIELD_COUNT; ++field) {
-    // The field's six bytes after two zero digits; blanks count as zeros.
-    const std::uint64_t digits = (load8(text + field * TIME_FIELD_WIDTH) << 16) & LOW_NIBBLES;
-    out.time[static_cast<std::size_t>(field)] = static_cast<std::int64_t>(eight_digits(digits));
-  }
-  // Bytes 37 to 44 and byte 36, the minus taken out.
+  // Bytes 37 to 44 and byte 36, the minus and blanks taken out.
   std::uint64_t low = load8(text + 37);
-  std::uint64_t top = digit_at(text + 36);
-  if (sign != 0) {
-    const int at = __builtin_ctzll(sign);
-    if (at == 36) {
-      top = 0;
-    } else {
-      low &= ~(std::uint64_t{0xFF} << (8 * (at - 37)));
-    }
-  }
-  if ((c.blank >> 36 & 1) != 0) top = 0;
+  std::uint64_t top = (c.digit & 1u) != 0 ? digit_at(text + 36) : 0;
+  if (sign > 1) low &= ~(std::uint64_t{0xFF} << (8 * (__builtin_ctz(sign) - 1)));
   std::uint32_t decimal_bytes = 0;
   std::memcpy(&decimal_bytes, text + 46, sizeof decimal_bytes);
   std::uint64_t decimals = decimal_bytes & 0x0F0F0F0Fu;
@@ -144,12 +141,13 @@ bool read_plain_columns(std::string_view line, Record& out) {
   const double magnitude = static_cast<double>(scaled) / 10000.0;
   out.shape = VALUE_FINITE;
   out.value = sign != 0 ? -magnitude : magnitude;
-  const auto first = static_cast<std::size_t>(__builtin_ctzll((c.digit | sign) >> 36) + 36);
-  out.value_text = line.substr(first);
+  const auto first = static_cast<std::size_t>(__builtin_ctz(c.digit | sign));
+  out.value_text = line.substr(static_cast<std::size_t>(TIME_FIELDS_WIDTH) + first);
   return true;
 #else
   (void)line;
   (void)out;
+  (void)memo;
   return false;
 #endif
 }

@@ -5,17 +5,26 @@
 // equal line by line.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "layout.h"
 #include "record_line.h"
 
 namespace tolvane::imeds::detail {
+
+// The time fields of the last lines read by columns: each field's six bytes
+// and its number. A field as it was on the line before is not read again.
+struct ColumnsMemo {
+  std::uint64_t bytes[TIME_FIELD_COUNT] = {};  // none: no field's bytes are zeros
+  std::int64_t time[TIME_FIELD_COUNT] = {};
+};
 
 // A line of DATA_LINE_WIDTH bytes in the converter's layout whose time fields
 // are blanks then digits and whose value is blanks, an optional minus,
 // digits, a point and the layout's decimals; every byte of it is a blank,
 // a digit, a minus or the point.
-bool read_plain_columns(std::string_view line, Record& out);
+bool read_plain_columns(std::string_view line, Record& out, ColumnsMemo& memo);
 
 // A line of seven words parted by blanks and tabs: six integers of an
 // optional minus and at most 18 digits, then a number of an optional minus

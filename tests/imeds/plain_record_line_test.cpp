@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,9 +42,9 @@ const std::vector<std::string> PLAIN_WORDS = {
 // Bytes a line may hold where a plain one holds another.
 const char SUBSTITUTES[] = {' ', '\t', '0', '7', '-', '+', '.', '*', 'e', 'N', 'x', '\x01', '\x7f'};
 
-void expect_read_alike(const std::string& line) {
+// `fast` has read the lines before, as a file's reading has.
+void expect_read_alike(const std::string& line, BodyLine& fast) {
   std::vector<std::string_view> words;
-  BodyLine fast;
   BodyLine general;
   read_body_line(line, fast, words);
   detail::read_body_line_by_words(line, general, words);
@@ -58,8 +59,13 @@ void expect_read_alike(const std::string& line) {
   if (fast.kind != LINE_RECORD) return;
   const Record& a = fast.record;
   const Record& b = general.record;
-  EXPECT_EQ(a.time, b.time) << "'" << line << "'";
   EXPECT_EQ(a.asterisk_fields, b.asterisk_fields) << "'" << line << "'";
+  for (int field = 0; field < TIME_FIELD_COUNT; ++field) {
+    // A field of asterisks has no number.
+    if ((b.asterisk_fields & (1u << field)) != 0) continue;
+    const auto k = static_cast<std::size_t>(field);
+    EXPECT_EQ(a.time[k], b.time[k]) << "'" << line << "', " << field_name(field);
+  }
   EXPECT_EQ(a.shape, b.shape) << "'" << line << "'";
   if (a.shape == VALUE_FINITE) {
     // Bit for bit: a negative zero is not a zero.
@@ -93,8 +99,9 @@ std::vector<std::string> neighbours(const std::string& line) {
 
 TEST(PlainRecordLines, ThePlainLinesOfEachLayoutAreReadAtOnce) {
   Record record;
+  detail::ColumnsMemo memo;
   for (const std::string& line : PLAIN_COLUMNS) {
-    EXPECT_TRUE(detail::read_plain_columns(line, record)) << "'" << line << "'";
+    EXPECT_TRUE(detail::read_plain_columns(line, record, memo)) << "'" << line << "'";
   }
   for (const std::string& line : PLAIN_WORDS) {
     bool has_tab = false;
@@ -105,10 +112,32 @@ TEST(PlainRecordLines, ThePlainLinesOfEachLayoutAreReadAtOnce) {
 TEST(PlainRecordLines, EveryLineNearAPlainOneIsReadAsByWords) {
   std::vector<std::string> plain = PLAIN_COLUMNS;
   plain.insert(plain.end(), PLAIN_WORDS.begin(), PLAIN_WORDS.end());
+  // Each line after the plain one, and after the line before it, so that
+  // both fields as they were and fields just changed are read.
+  BodyLine after_plain;
+  BodyLine after_near;
   for (const std::string& line : plain) {
-    expect_read_alike(line);
     for (const std::string& near : neighbours(line)) {
-      expect_read_alike(near);
+      expect_read_alike(line, after_plain);
+      expect_read_alike(near, after_plain);
+      expect_read_alike(near, after_near);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(PlainRecordLines, AStationsLinesInTurnAreReadAsByWords) {
+  // Hourly, then every 6 minutes, across a day, a month and a year.
+  BodyLine body;
+  char text[64];
+  for (const int step : {3600, 360}) {
+    for (int i = 0; i < 3000; ++i) {
+      const int seconds = 23 * 3600 + i * step;
+      const int day = 31 + seconds / 86400;
+      std::snprintf(text, sizeof text, "%6d%6d%6d%6d%6d%6d%14.4f", day > 31 ? 2012 : 2011,
+                    day > 31 ? 1 : 12, day > 31 ? day - 31 : 31, seconds / 3600 % 24,
+                    seconds / 60 % 60, 0, (i % 7 - 3) * 0.0371);
+      expect_read_alike(text, body);
       if (testing::Test::HasFatalFailure()) return;
     }
   }
@@ -130,7 +159,8 @@ TEST(PlainRecordLines, WordsTooLongForTheirExactReadingAreReadAsByWords) {
       "  2024     9    26     0    -6     0        1.1100",  // a negative time field
       "  2024     9    26     0 ****     0        1.1100",   // a field of asterisks
   };
-  for (const char* line : lines) expect_read_alike(line);
+  BodyLine body;
+  for (const char* line : lines) expect_read_alike(line, body);
 }
 
 }  // namespace
