@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../imeds/civil_time.h"
+#include "../imeds/fill_values.h"
 #include "../imeds/line_source.h"
 #include "statistics.h"
 #include "tide_results.h"
@@ -19,6 +21,13 @@
 namespace tolvane::compare {
 
 using imeds::Seconds;
+
+// Offsets from the model's datum to the observed one, added to the model's
+// values: per station, and for every other station.
+struct DatumOffsets {
+  std::map<std::string, double> by_station;
+  std::optional<double> others;
+};
 
 struct CompareOptions {
   std::optional<double> match_within_km;  // pair the rest by distance
@@ -29,6 +38,9 @@ struct CompareOptions {
   std::optional<double> tolerance;  // X of the skill criteria
   Seconds max_duration = 24 * 3600;
   bool keep_chart = false;  // keep each station's pairs, thinned, for the page
+  imeds::FillValues fills;  // never paired, on either side
+  std::optional<DatumOffsets> datum_offsets;
+  bool allow_datum_mismatch = false;  // files on different datums compared as they are
   TideOptions tides;
 };
 
@@ -67,7 +79,28 @@ struct StationResult {
   std::vector<MonthRow> monthly;
   ChartSeries chart;      // with keep_chart
   std::size_t order = 0;  // of the observed station in its file
+  std::optional<double> datum_offset;  // added to the model's values
+  std::uint64_t fill_observed = 0;     // within the time window
+  std::uint64_t fill_model = 0;        // of all the model station's records
+  // Records at a time already given earlier in the file: left out.
+  std::uint64_t duplicate_observed = 0;
+  std::uint64_t duplicate_model = 0;
   std::optional<StationTides> tides;
+};
+
+// What a file's header says; none where it does not say or cannot.
+struct FileHeader {
+  std::optional<std::string> site;
+  std::optional<std::string> time_zone;
+  std::optional<std::string> datum;
+  std::optional<std::string> unit;
+};
+
+// Lines of a file read as neither station nor data line, or data lines
+// without a station or a real time.
+struct UnreadLines {
+  std::uint64_t count = 0;
+  std::uint64_t first_line = 0;
 };
 
 struct Comparison {
@@ -80,6 +113,18 @@ struct Comparison {
   std::optional<PooledTides> all_tides;
   std::vector<std::string> unpaired_observed;
   std::vector<std::string> unpaired_model;
+  FileHeader observed_header;
+  FileHeader model_header;
+  std::optional<std::string> unit;  // of the figures: the observed file's
+  bool datum_offsets_applied = false;
+  // What the reports say where the table starts: times and values converted,
+  // datums unknown or differing.
+  std::vector<std::string> notes;
+  UnreadLines unread_observed;
+  UnreadLines unread_model;
+  // Why no observation pairs, when none does (the comparison then fails
+  // with status 2, its reports still written).
+  std::string nothing_paired;
   // A file that could not be read: the message names it and the line.
   bool failed = false;
   std::string error;

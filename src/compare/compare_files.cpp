@@ -3,10 +3,13 @@
 // stations in the same order need a few stations of each in memory; stations
 // waiting longer go to disk past a budget.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "compare.h"
+#include "file_headers.h"
 #include "model_source.h"
 #include "pooled_pairs.h"
 #include "series_pairing.h"
@@ -28,20 +31,72 @@ struct Run {
   Seconds longest_positive = 0;
   Seconds longest_negative = 0;
   TidePool tides;
+  HeaderTerms terms;
+  imeds::FillValues model_fills;  // the options' and the model file's own
+  // For the reason when nothing pairs: what the paired stations held.
+  std::uint64_t fill_observed = 0;
+  std::uint64_t model_records = 0;
+  std::uint64_t model_values = 0;  // finite and not fill values
+  Seconds observed_first = std::numeric_limits<Seconds>::max();
+  Seconds observed_last = std::numeric_limits<Seconds>::min();
+  Seconds model_first = std::numeric_limits<Seconds>::max();
+  Seconds model_last = std::numeric_limits<Seconds>::min();
 };
 
+// The model's values as the comparison takes them: fill values as NaN, the
+// others in the observed file's unit with the station's datum offset added.
+// Returns the number of fill values.
+std::uint64_t take_model_values(const Run& run, std::vector<double>& values,
+                                std::optional<double> offset) {
+  std::uint64_t fills = 0;
+  for (double& v : values) {
+    if (imeds::is_fill_value(run.model_fills, v)) {
+      v = std::numeric_limits<double>::quiet_NaN();
+      ++fills;
+      continue;
+    }
+    v = imeds::convert_value(run.terms.model_to_observed, v);
+    if (offset) v += *offset;
+  }
+  return fills;
+}
+
+void note_extent(Run& run, const imeds::StationSeries& observed,
+                 const imeds::StationSeries& model, const StationPairs& paired) {
+  run.fill_observed += paired.fill_observed;
+  run.model_records += model.times.size();
+  for (const double v : model.values) {
+    if (std::isfinite(v)) ++run.model_values;
+  }
+  if (!observed.times.empty()) {
+    run.observed_first = std::min(run.observed_first, observed.times.front());
+    run.observed_last = std::max(run.observed_last, observed.times.back());
+  }
+  if (!model.times.empty()) {
+    run.model_first = std::min(run.model_first, model.times.front());
+    run.model_last = std::max(run.model_last, model.times.back());
+  }
+}
+
 // False when the pairs cannot be kept for the pooled statistics.
-bool compare_station(Run& run, const WaitingStation& observed, imeds::StationSeries& model,
+bool compare_station(Run& run, WaitingStation& observed, imeds::StationSeries& model,
                      std::optional<double> km) {
   const CompareOptions& options = *run.options;
+  StationResult station;
+  station.duplicate_observed = order_by_time(observed.series);
+  station.duplicate_model = order_by_time(model);
+  if (options.datum_offsets) {
+    station.datum_offset = datum_offset_for(*options.datum_offsets, observed.series.identifier);
+  }
+  station.fill_model = take_model_values(run, model.values, station.datum_offset);
   const Seconds max_gap =
       options.max_gap ? *options.max_gap : 2 * imeds::series_usual_step(model.times);
-  sort_by_time(model);
   StationPairs& paired = run.paired;
   pair_series(observed.series, model, max_gap, options, paired);
+  station.fill_observed = paired.fill_observed;
+  note_extent(run, observed.series, model, paired);
   Pairs& pairs = paired.pairs;
 
-  StationResult station;
   station.identifier = observed.series.identifier;
   station.model_identifier = model.identifier;
   station.distance_km = km;
@@ -87,6 +142,55 @@ std::string failure(const std::string& path, const std::string& problem) {
   return path + ": " + problem;
 }
 
+// Why no observation paired.
+std::string nothing_paired_reason(const Run& run) {
+  const Comparison& result = *run.result;
+  if (result.stations.empty()) {
+    return run.options->match_within_km
+               ? "no station paired (identifiers differ and none is near enough)"
+               : "no station paired (identifiers differ)";
+  }
+  const std::string none = "no observation paired: ";
+  if (run.model_records == 0) return none + "the model holds no records";
+  if (run.all_observed == 0) {
+    return none + (run.fill_observed > 0 ? "every observed value is a fill value"
+                                         : "no observed value is a number within the times "
+                                           "compared");
+  }
+  if (run.model_values == 0) return none + "every model value is a fill value or not a number";
+  if (run.model_last < run.observed_first || run.observed_last < run.model_first) {
+    return none + "the times do not overlap: observed " + imeds::time_text(run.observed_first) +
+           " to " + imeds::time_text(run.observed_last) + ", model " +
+           imeds::time_text(run.model_first) + " to " + imeds::time_text(run.model_last);
+  }
+  return none + "no observation has a model value at its time or between two model records "
+                "close enough to interpolate (--max-gap)";
+}
+
+// The headers of both files read and settled before their records.
+bool settle_files(Run& run, imeds::SeriesReader& observed, ModelSource& model) {
+  Comparison& result = *run.result;
+  if (!imeds::read_series_header(observed)) {
+    result.error = failure(result.observed, observed.problem);
+    return false;
+  }
+  imeds::HeaderMeaning model_meaning;
+  run.model_fills = run.options->fills;
+  if (!model_header(model, model_meaning, run.model_fills)) {
+    result.error = failure(result.model, model.problem);
+    return false;
+  }
+  std::string problem;
+  if (!settle_headers(imeds::header_meaning(observed.header), model_meaning, *run.options, result,
+                      run.terms, problem)) {
+    result.error = problem;
+    return false;
+  }
+  observed.utc_offset = run.terms.observed_offset;
+  model.imeds.utc_offset = run.terms.model_offset;
+  return true;
+}
+
 // The comparison of two opened sources.
 void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSource& model,
                      const CompareOptions& options) {
@@ -95,6 +199,10 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
   Run run;
   run.options = &options;
   run.result = &result;
+  if (!settle_files(run, observed, model)) {
+    result.failed = true;
+    return;
+  }
   // One side of the reading in turns: its stations read (ahead, on a
   // thread of its own), held, and compared once the other side has read
   // their partners.
@@ -206,6 +314,10 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
   }
   std::sort(result.stations.begin(), result.stations.end(),
             [](const StationResult& a, const StationResult& b) { return a.order < b.order; });
+  result.unread_observed = UnreadLines{observed.skipped_lines, observed.first_skipped_line};
+  if (!model.netcdf) {
+    result.unread_model = UnreadLines{model.imeds.skipped_lines, model.imeds.first_skipped_line};
+  }
 
   if (!pooled_statistics(run.all, run.all_observed, options.tolerance, result.all)) {
     pooling_failed();
@@ -225,6 +337,7 @@ void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSou
       return;
     }
   }
+  if (result.all.n == 0) result.nothing_paired = nothing_paired_reason(run);
 }
 
 Comparison named(const std::string& observed, const std::string& model,

@@ -82,7 +82,9 @@ void write_comparison(std::ostream& out, const Comparison& c, std::size_t index)
   } else {
     out << "; no tolerance given: no skill criteria";
   }
-  out << ". Times are UTC.</p>\n<table class=\"summary\">\n<tr><th>#</th><th "
+  out << ". Times are UTC.</p>\n";
+  for (const std::string& note : c.notes) out << "<p class=\"note\">" << html_text(note) << "</p>\n";
+  out << "<table class=\"summary\">\n<tr><th>#</th><th "
          "class=\"text\">station</th><th>n</th><th>bias</th><th>rmse</th><th>crmse</th>"
          "<th>r</th><th>si</th><th>d</th><th>cf %</th><th>pof %</th><th>nof %</th>"
          "<th>mdpo h</th><th>mdno h</th><th>pass</th></tr>\n";

@@ -95,6 +95,11 @@ json station_json(const StationResult& station) {
   out["latitude"] = finite_or_null(station.latitude);
   out["longitude"] = finite_or_null(station.longitude);
   add_statistics_json(out, station.statistics);
+  out["fill_observed"] = station.fill_observed;
+  out["fill_model"] = station.fill_model;
+  out["duplicate_times"] =
+      json{{"observed", station.duplicate_observed}, {"model", station.duplicate_model}};
+  out["datum_offset"] = or_null(station.datum_offset);
   out["peak"] = peak_json(station.peak);
   add_skill_json(out, station.statistics);
   out["quantiles"] = quantiles_json(station.statistics);
@@ -106,6 +111,18 @@ json station_json(const StationResult& station) {
   out["monthly"] = std::move(monthly);
   if (station.tides) add_station_tides_json(out, *station.tides);
   return out;
+}
+
+json header_json(const FileHeader& header) {
+  return json{{"site", or_null(header.site)},
+              {"time_zone", or_null(header.time_zone)},
+              {"datum", or_null(header.datum)},
+              {"unit", or_null(header.unit)}};
+}
+
+json unread_json(const UnreadLines& lines) {
+  return json{{"count", lines.count},
+              {"first_line", lines.count > 0 ? json(lines.first_line) : json(nullptr)}};
 }
 
 }  // namespace
@@ -124,6 +141,13 @@ nlohmann::ordered_json comparisons_json(const std::vector<Comparison>& compariso
     list.push_back(json{{"observed", c.observed},
                         {"model", c.model},
                         {"tolerance", or_null(c.tolerance)},
+                        {"observed_header", header_json(c.observed_header)},
+                        {"model_header", header_json(c.model_header)},
+                        {"unit", or_null(c.unit)},
+                        {"datum_offsets_applied", c.datum_offsets_applied},
+                        {"notes", c.notes},
+                        {"unreadable_lines", json{{"observed", unread_json(c.unread_observed)},
+                                                  {"model", unread_json(c.unread_model)}}},
                         {"stations", std::move(stations)},
                         {"all", std::move(all)},
                         {"unpaired_observed", c.unpaired_observed},

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "../files/platform.h"
+#include "../imeds/fill_values.h"
 #include "compare.h"
 #include "csv_report.h"
+#include "file_headers.h"
 #include "html_report.h"
 #include "json_report.h"
 #include "text_report.h"
@@ -41,6 +43,9 @@ struct GivenOptions {
   double max_duration = 24;
   std::optional<double> extrema_separation;
   std::string tide_thresholds;
+  std::string fill_values;
+  std::string fill_values_only;
+  std::string datum_offsets;
 };
 
 // "A,G,V": three positive numbers.
@@ -116,6 +121,18 @@ std::string apply_options(const GivenOptions& given, compare::CompareOptions& op
     return "--max-duration: must be a number of hours, 0 or more";
   }
   options.max_duration = hours_to_seconds(given.max_duration);
+  std::string problem;
+  if (!imeds::fill_values_from_options(given.fill_values, given.fill_values_only, options.fills,
+                                       problem)) {
+    return problem;
+  }
+  if (!given.datum_offsets.empty()) {
+    compare::DatumOffsets offsets;
+    if (!compare::read_datum_offsets(given.datum_offsets, offsets, problem)) {
+      return "--datum-offsets " + given.datum_offsets + ": " + problem;
+    }
+    options.datum_offsets = std::move(offsets);
+  }
   if (given.extrema_separation) {
     const double hours = *given.extrema_separation;
     if (!(hours > 0) || hours * 3600 > LONGEST_SECONDS) {
@@ -208,6 +225,20 @@ int main(int argc, char** argv) {
   app.add_option("--extrema-separation", given.extrema_separation,
                  "With --tides, high (low) waters at least this far apart (default 4)")
       ->type_name("HOURS");
+  app.add_option("--fill-values", given.fill_values,
+                 "More values that stand for missing data in either file, comma-separated, "
+                 "besides the defaults: -99999,-9999,-999,9999,99999 and magnitudes of 1e30 "
+                 "and over")
+      ->type_name("V,V,...");
+  app.add_option("--fill-values-only", given.fill_values_only,
+                 "The only values that stand for missing data, instead of the defaults")
+      ->type_name("V,V,...");
+  app.add_option("--datum-offsets", given.datum_offsets,
+                 "Lines 'identifier,offset' ('*' for every other station): the offset is added "
+                 "to the model's values, so that files on different datums can be compared")
+      ->type_name("FILE");
+  app.add_flag("--allow-datum-mismatch", config.options.allow_datum_mismatch,
+               "Compare files on different datums as they are (the reports say so)");
   app.add_flag("--require-pass", config.require_pass,
                "Exit with status 1 when a station fails the criteria or no tolerance is given");
   try {
@@ -235,10 +266,9 @@ int main(int argc, char** argv) {
     if (c.failed) {
       std::cerr << "tolvane-compare: " << c.error << '\n';
       status = 2;
-    } else if (c.stations.empty()) {
-      std::cerr << "tolvane-compare: " << c.observed << ", " << c.model
-                << ": no station paired (identifiers differ"
-                << (config.options.match_within_km ? " and none is near enough" : "") << ")\n";
+    } else if (!c.nothing_paired.empty()) {
+      std::cerr << "tolvane-compare: " << c.observed << ", " << c.model << ": " << c.nothing_paired
+                << '\n';
       status = 2;
     }
   }

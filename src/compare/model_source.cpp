@@ -6,6 +6,7 @@
 #include <new>
 
 #include "../files/platform.h"
+#include "file_headers.h"
 #include "netcdf_stations.h"
 
 namespace tolvane::compare {
@@ -95,6 +96,20 @@ bool open_model_source(ModelSource& source, const std::string& path) {
     const CallResult got = platform_read(source.fd, to, size);
     return imeds::ReadResult{got.value, got.error};
   });
+  return true;
+}
+
+bool model_header(ModelSource& source, imeds::HeaderMeaning& meaning, imeds::FillValues& fills) {
+  if (source.netcdf) {
+    meaning = netcdf_meaning(source.netcdf->units, source.netcdf->datum);
+    if (source.netcdf->has_fill) imeds::add_fill_values(fills, {source.netcdf->fill});
+    return true;
+  }
+  if (!imeds::read_series_header(source.imeds)) {
+    source.problem = source.imeds.problem;
+    return false;
+  }
+  meaning = imeds::header_meaning(source.imeds.header);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "../imeds/fill_values.h"
+#include "../imeds/header_meaning.h"
 #include "../imeds/station_series.h"
 
 namespace tolvane::compare {
@@ -29,6 +31,11 @@ struct ModelSource {
 
 // False, with the problem set, when the file cannot be opened or read.
 bool open_model_source(ModelSource& source, const std::string& path);
+
+// What the model file's header says (for a NetCDF file, its attributes),
+// and its own fill value added to `fills`; false with the problem set when
+// the header cannot be read.
+bool model_header(ModelSource& source, imeds::HeaderMeaning& meaning, imeds::FillValues& fills);
 
 imeds::SeriesStatus next_model_station(ModelSource& source, imeds::StationSeries& out);
 

@@ -261,6 +261,16 @@ bool open_netcdf_stations(NetcdfStations& file, const std::string& path, HeldByt
     file.fill = fill;
     file.has_fill = true;
   }
+  std::string text;
+  if (text_attribute(file.id, file.zeta, "units", text)) file.units = trimmed(text.data(), text.size());
+  // The vertical datum, where the model's writer names it.
+  for (const int variable : {file.zeta, NC_GLOBAL}) {
+    for (const char* name : {"datum", "vertical_datum", "vertical_reference"}) {
+      if (file.datum.empty() && text_attribute(file.id, variable, name, text)) {
+        file.datum = trimmed(text.data(), text.size());
+      }
+    }
+  }
   return read_names(file, dim_ids[1]) && read_coordinates(file, "x", dim_ids[1], file.x) &&
          read_coordinates(file, "y", dim_ids[1], file.y);
 }
@@ -281,7 +291,7 @@ imeds::SeriesStatus next_netcdf_station(NetcdfStations& file, imeds::StationSeri
   out.values.resize(file.times.size());
   for (std::size_t t = 0; t < file.times.size(); ++t) {
     const double v = file.block[t * file.block_count + column];
-    out.values[t] = file.has_fill && v == file.fill ? std::numeric_limits<double>::quiet_NaN() : v;
+    out.values[t] = v;
   }
   return imeds::SERIES_STATION;
 }

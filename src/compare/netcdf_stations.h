@@ -1,9 +1,10 @@
 // A station time-series NetCDF file as a model writes it: `time` in seconds
 // since the date of its units (or `base_date`) attribute, `station_name`,
 // `x` longitude, `y` latitude and `zeta` (time, station) with its
-// `_FillValue`. Read with the netCDF C library from the file's bytes in
-// memory, read through the platform seam (so the library itself reads no
-// file), a few stations at a time.
+// `_FillValue`, its `units`, and a datum where an attribute names one. Read
+// with the netCDF C library from the file's bytes in memory, read through
+// the platform seam (so the library itself reads no file), a few stations
+// at a time.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +37,10 @@ struct NetcdfStations {
   std::vector<std::string> names;
   std::vector<double> x, y;
   int zeta = -1;
-  double fill = 0;
+  double fill = 0;  // kept in the values as it is, a fill value of the file
   bool has_fill = false;
+  std::string units;  // of 'zeta', empty when not given
+  std::string datum;  // named by an attribute, empty when none does
   std::size_t stations = 0;
   std::size_t next = 0;         // station handed out next
   std::size_t block_first = 0;  // stations whose values are held

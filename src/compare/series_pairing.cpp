@@ -7,8 +7,31 @@
 
 namespace tolvane::compare {
 
-void sort_by_time(imeds::StationSeries& series) {
-  if (std::is_sorted(series.times.begin(), series.times.end())) return;
+namespace {
+
+// Leaves the first record of each time of a series in time order.
+std::uint64_t drop_repeated_times(imeds::StationSeries& series) {
+  std::vector<Seconds>& times = series.times;
+  std::vector<double>& values = series.values;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    if (kept > 0 && times[i] == times[kept - 1]) continue;
+    times[kept] = times[i];
+    values[kept] = values[i];
+    ++kept;
+  }
+  const std::uint64_t dropped = times.size() - kept;
+  times.resize(kept);
+  values.resize(kept);
+  return dropped;
+}
+
+}  // namespace
+
+std::uint64_t order_by_time(imeds::StationSeries& series) {
+  if (std::is_sorted(series.times.begin(), series.times.end())) {
+    return drop_repeated_times(series);
+  }
   std::vector<std::size_t> order(series.times.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
@@ -21,6 +44,7 @@ void sort_by_time(imeds::StationSeries& series) {
   }
   series.times = std::move(times);
   series.values = std::move(values);
+  return drop_repeated_times(series);
 }
 
 double interpolate(Seconds t0, double m0, Seconds t1, double m1, Seconds t) {
@@ -30,6 +54,7 @@ double interpolate(Seconds t0, double m0, Seconds t1, double m1, Seconds t) {
 void pair_series(const imeds::StationSeries& observed, const imeds::StationSeries& model,
                  Seconds max_gap, const CompareOptions& options, StationPairs& out) {
   out.n_observed = 0;
+  out.fill_observed = 0;
   out.pairs.observed.clear();
   out.pairs.model.clear();
   out.pairs.times.clear();
@@ -42,14 +67,16 @@ void pair_series(const imeds::StationSeries& observed, const imeds::StationSerie
   const std::vector<Seconds>& times = model.times;
   const std::vector<double>& values = model.values;
   bool previous_paired = false;
-  // Observed times mostly rise: search onwards from the last place.
+  // Search onwards from the last place.
   std::size_t at = 0;
   for (std::size_t i = 0; i < observed.times.size(); ++i) {
     const Seconds t = observed.times[i];
     if ((options.start && t < *options.start) || (options.end && t > *options.end)) continue;
     const double o = observed.values[i];
     bool paired = false;
-    if (std::isfinite(o)) {
+    if (imeds::is_fill_value(options.fills, o)) {
+      ++out.fill_observed;
+    } else if (std::isfinite(o)) {
       ++out.n_observed;
       if (at > 0 && times[at - 1] >= t) at = 0;
       // Usually the next model record or one of the few after it.

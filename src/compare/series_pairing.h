@@ -13,16 +13,22 @@ namespace tolvane::compare {
 
 struct StationPairs {
   Pairs pairs;
-  std::uint64_t n_observed = 0;  // finite observations within the time window
+  // Finite observations within the time window that are not fill values,
+  // and the fill values there.
+  std::uint64_t n_observed = 0;
+  std::uint64_t fill_observed = 0;
 };
 
-// Puts a model series in time order (records at one time keep file order),
-// as pairing and the peak search need.
-void sort_by_time(imeds::StationSeries& series);
+// Puts a series in time order, as pairing and the peak search need, so that
+// no result depends on the order of the file's records. Of records at one
+// time the first in the file stays; the number of the others, left out, is
+// returned.
+std::uint64_t order_by_time(imeds::StationSeries& series);
 
-// Pairs, in the observed file's order, with `model` in time order; records
-// at most `max_gap` apart are interpolated between. `out` is replaced (its
-// memory reused from station to station).
+// Pairs, in the order of `observed` (in time order once order_by_time has
+// put it so), with `model` in time order; records at most `max_gap` apart are interpolated between. Observed fill
+// values are counted and never paired; `model` holds NaN for its own. `out`
+// is replaced (its memory reused from station to station).
 void pair_series(const imeds::StationSeries& observed, const imeds::StationSeries& model,
                  Seconds max_gap, const CompareOptions& options, StationPairs& out);
 

@@ -64,6 +64,7 @@ void write_text_report(std::ostream& out, const std::vector<Comparison>& compari
     out << detail::printable(c.model) << " against " << detail::printable(c.observed);
     if (c.tolerance) out << ", tolerance " << detail::shortest_number(*c.tolerance);
     out << '\n';
+    for (const std::string& note : c.notes) out << note << '\n';
     std::size_t width = 7;
     for (const StationResult& station : c.stations) {
       width = std::max(width, std::min<std::size_t>(station.identifier.size(), 40));
@@ -80,6 +81,13 @@ void write_text_report(std::ostream& out, const std::vector<Comparison>& compari
     write_tides_text(out, c, style);
     write_names(out, "unpaired observed stations", c.unpaired_observed);
     write_names(out, "unpaired model stations", c.unpaired_model);
+    for (const auto& [path, lines] :
+         {std::pair{&c.observed, &c.unread_observed}, std::pair{&c.model, &c.unread_model}}) {
+      if (lines->count == 0) continue;
+      out << detail::printable(*path) << ": " << lines->count
+          << (lines->count == 1 ? " line" : " lines") << " not read, the first line "
+          << lines->first_line << '\n';
+    }
   }
 }
 

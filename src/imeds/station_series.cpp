@@ -15,6 +15,10 @@ bool fail(SeriesReader& reader, std::uint64_t line, std::string message) {
   return false;
 }
 
+void skip_line(SeriesReader& reader) {
+  if (reader.skipped_lines++ == 0) reader.first_skipped_line = reader.source.line_number;
+}
+
 bool read_header(SeriesReader& reader) {
   std::string_view line;
   for (int number = 1; number <= HEADER_LINE_COUNT; ++number) {
@@ -55,7 +59,7 @@ void start_station(SeriesReader& reader, const StationLine& line) {
 void add_record(SeriesReader& reader, const Record& record) {
   const auto& t = record.time;
   if ((record.asterisk_fields & 0x3Fu) != 0 || !valid_time(t[0], t[1], t[2], t[3], t[4], t[5])) {
-    ++reader.skipped_lines;
+    skip_line(reader);
     return;
   }
   double value = record.value;
@@ -73,7 +77,8 @@ void add_record(SeriesReader& reader, const Record& record) {
       value = std::numeric_limits<double>::quiet_NaN();
       break;
   }
-  reader.next.times.push_back(seconds_since_1970(reader.dates, t[0], t[1], t[2], t[3], t[4], t[5]));
+  reader.next.times.push_back(
+      seconds_since_1970(reader.dates, t[0], t[1], t[2], t[3], t[4], t[5]) - reader.utc_offset);
   reader.next.values.push_back(value);
 }
 
@@ -86,6 +91,11 @@ bool open_series_file(SeriesReader& reader, std::string_view path) {
 
 void open_series_bytes(SeriesReader& reader, ReadSome read_some) {
   open_byte_source(reader.source, std::move(read_some));
+}
+
+bool read_series_header(SeriesReader& reader) {
+  if (!reader.problem.empty()) return false;
+  return reader.header_read || read_header(reader);
 }
 
 SeriesStatus next_station(SeriesReader& reader, StationSeries& out) {
@@ -105,7 +115,7 @@ SeriesStatus next_station(SeriesReader& reader, StationSeries& out) {
         if (reader.has_next) {
           add_record(reader, reader.body.record);
         } else {
-          ++reader.skipped_lines;
+          skip_line(reader);
         }
         break;
       case LINE_STATION:
@@ -120,7 +130,7 @@ SeriesStatus next_station(SeriesReader& reader, StationSeries& out) {
       case LINE_BLANK:
         break;
       case LINE_UNREADABLE:
-        ++reader.skipped_lines;
+        skip_line(reader);
         break;
     }
   }

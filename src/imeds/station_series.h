@@ -38,7 +38,13 @@ struct SeriesReader {
   // Set on failure: what happened, and the line (0: the file as a whole).
   std::string problem;
   std::uint64_t problem_line = 0;
+  // Lines read as neither station nor data line, data lines without a
+  // station or a real time: how many, and the first one's number.
   std::uint64_t skipped_lines = 0;
+  std::uint64_t first_skipped_line = 0;
+  // Subtracted from every time as it is read: the offset of the file's time
+  // zone, so that times are UTC (set after the header is read).
+  Seconds utc_offset = 0;
   std::size_t last_records = 0;  // of the station before, to size the next one
   DayCache dates;
 };
@@ -54,6 +60,9 @@ bool open_series_file(SeriesReader& reader, std::string_view path);
 
 // Reads from any source of bytes.
 void open_series_bytes(SeriesReader& reader, ReadSome read_some);
+
+// Reads the three header lines, if not yet read; false with the problem set.
+bool read_series_header(SeriesReader& reader);
 
 // The next station with all its records. SERIES_FAILED with the problem and
 // its line when the file cannot be read or is not IMEDS.

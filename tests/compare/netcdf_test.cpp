@@ -84,7 +84,7 @@ std::string as_imeds(const NetcdfSeries& s) {
       const double v = s.zeta[t * s.names.size() + st];
       char value[32];
       std::snprintf(value, sizeof value, "%.4f", v);
-      out += record(static_cast<long long>(s.times[t]) / 60, v == -99999 ? "NaN" : value);
+      out += record(static_cast<long long>(s.times[t]) / 60, value);
     }
   }
   return out;
@@ -118,6 +118,7 @@ TEST(CompareNetcdf, ReadsAsTheSameSeriesInIMEDSWould) {
     // S2's fill value at 20 min leaves out 15, 20 and 25 min.
     EXPECT_EQ(a["stations"][0]["identifier"], "S2");
     EXPECT_EQ(a["stations"][0]["n"], 10);
+    EXPECT_EQ(a["stations"][0]["fill_model"], 1);
     EXPECT_EQ(a["stations"][1]["n"], 13);
     EXPECT_DOUBLE_EQ(a["stations"][1]["mean_model"].get<double>(), 0.75);
   }

@@ -60,7 +60,7 @@ TEST(ComparePairing, InterpolationAndMaxGap) {
   };
   for (const Case& c : cases) {
     imeds::StationSeries model = series(c.model_times, c.model_values);
-    sort_by_time(model);
+    order_by_time(model);
     const imeds::StationSeries observed = series({c.t}, {10});
     StationPairs got;
     pair_series(observed, model, c.max_gap, CompareOptions{}, got);
@@ -101,6 +101,61 @@ TEST(ComparePairing, ObservationsOutOfOrderFindTheirModelValues) {
   StationPairs got;
   pair_series(observed, model, 100, CompareOptions{}, got);
   EXPECT_EQ(got.pairs.model, (std::vector<double>{30, 5, 25, 0}));
+}
+
+// Records newest first, shuffled, or at repeated times give one series in
+// time order, the first record of each time kept.
+TEST(ComparePairing, OrderByTimeKeepsTheFirstOfEachTime) {
+  struct Case {
+    const char* name;
+    std::vector<Seconds> times;
+    std::vector<double> values;
+    std::vector<Seconds> ordered_times;
+    std::vector<double> ordered_values;
+    std::uint64_t dropped;
+  };
+  const Case cases[] = {
+      {"in order", {0, 60, 120}, {1, 2, 3}, {0, 60, 120}, {1, 2, 3}, 0},
+      {"newest first", {120, 60, 0}, {3, 2, 1}, {0, 60, 120}, {1, 2, 3}, 0},
+      {"in order, a time repeated", {0, 60, 60, 120}, {1, 2, 9, 3}, {0, 60, 120}, {1, 2, 3}, 1},
+      {"newest first, a time repeated: the first in the file kept",
+       {120, 60, 60, 0},
+       {3, 9, 2, 1},
+       {0, 60, 120},
+       {1, 9, 3},
+       1},
+      {"shuffled, three at one time",
+       {60, 0, 60, 120, 60},
+       {5, 1, 6, 3, 7},
+       {0, 60, 120},
+       {1, 5, 3},
+       2},
+      {"empty", {}, {}, {}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    imeds::StationSeries s = series(c.times, c.values);
+    EXPECT_EQ(order_by_time(s), c.dropped) << c.name;
+    EXPECT_EQ(s.times, c.ordered_times) << c.name;
+    EXPECT_EQ(s.values, c.ordered_values) << c.name;
+  }
+}
+
+TEST(ComparePairing, ObservedFillValuesCountedNeverPaired) {
+  imeds::StationSeries model = series({0, 600}, {0, 600});
+  const imeds::StationSeries observed =
+      series({0, 100, 200, 300, 400, 500, 600}, {1, -99999, 1e30, NaN, -9999.5, 0, 99999});
+  CompareOptions options;
+  options.end = 550;
+  StationPairs got;
+  pair_series(observed, model, 600, options, got);
+  // 600 is past the window; NaN is neither a fill value nor an observation.
+  EXPECT_EQ(got.fill_observed, 2u);
+  EXPECT_EQ(got.n_observed, 3u);
+  EXPECT_EQ(got.pairs.times, (std::vector<Seconds>{0, 400, 500}));
+  options.fills = imeds::only_fill_values({0});
+  pair_series(observed, model, 600, options, got);
+  EXPECT_EQ(got.fill_observed, 1u);
+  EXPECT_EQ(got.pairs.times, (std::vector<Seconds>{0, 100, 200, 400}));
 }
 
 TEST(CompareStationMatching, GreatCircleDistances) {

@@ -36,6 +36,8 @@ def value_text(v):
         return "NaN"
     if math.isinf(v):
         return "+Infinity" if v > 0 else "-Infinity"
+    if abs(v) >= 1e12:
+        return "%g" % v
     return "%.4f" % v
 
 
@@ -101,6 +103,18 @@ def make(directory, big):
         mod = o + 0.05 * rng.standard_normal(n) + 0.01
         observed.append(("BIG", 29.0, -82.0, t, o))
         model.append(("BIG", 29.0, -82.0, t, mod))
+    # Observations newest first, two at a time already given, fill values on
+    # both sides.
+    n = 300
+    t = BASE + 2 * 86400 + 600 * np.arange(n)
+    o = 0.5 + 0.3 * np.sin(2 * np.pi * (t - BASE) / 44712.0)
+    mod = o + 0.04 * np.cos(np.arange(n))
+    o[[40, 41, 42]] = [-99999.0, 99999.0, 1e35]
+    mod[[99, 102]] = -9999.0
+    t_obs = np.concatenate([t[::-1], t[[150, 20]]])
+    o_obs = np.concatenate([o[::-1], [7.0, 7.0]])
+    observed.append(("NEWEST FIRST", 35.0, -76.0, t_obs, o_obs))
+    model.append(("NEWEST FIRST", 35.0, -76.0, t[::3], mod[::3]))
     write_imeds(directory + "/observed.IMEDS", observed)
     write_imeds(directory + "/model.IMEDS", model[::-1])
 
@@ -136,18 +150,41 @@ def usual_step(times):
     return int(lengths[np.argmax(counts)])  # the first of the most frequent: the shortest
 
 
+FILL_VALUES = [-99999.0, -9999.0, -999.0, 9999.0, 99999.0]
+
+
+def is_fill(v):
+    return math.isfinite(v) and (abs(v) >= 1e30 or v in FILL_VALUES)
+
+
+def in_time_order(times, values):
+    """Records sorted by time, stably; of records at one time the first in
+    the file kept. Also the number left out."""
+    order = sorted(range(len(times)), key=lambda i: times[i])
+    t_out, v_out = [], []
+    for i in order:
+        if t_out and t_out[-1] == times[i]:
+            continue
+        t_out.append(times[i])
+        v_out.append(values[i])
+    return t_out, v_out, len(times) - len(t_out)
+
+
 def pair(obs, mod, start):
-    m_order = sorted(range(len(mod[3])), key=lambda i: mod[3][i])
-    mt = [mod[3][i] for i in m_order]
-    mv = [mod[4][i] for i in m_order]
-    max_gap = 2 * usual_step(mod[3])
+    mt, mv, model_repeated = in_time_order(mod[3], mod[4])
+    fill_model = sum(1 for v in mv if is_fill(v))
+    mv = [math.nan if is_fill(v) else v for v in mv]
+    ot, ov, observed_repeated = in_time_order(obs[3], obs[4])
+    max_gap = 2 * usual_step(mt)
     times, o_values, m_values, follows = [], [], [], []
-    n_observed, previous = 0, False
-    for t, o in zip(obs[3], obs[4]):
+    n_observed, fill_observed, previous = 0, 0, False
+    for t, o in zip(ot, ov):
         if t < start:
             continue
         paired = False
-        if math.isfinite(o):
+        if is_fill(o):
+            fill_observed += 1
+        elif math.isfinite(o):
             n_observed += 1
             i = bisect.bisect_left(mt, t)
             m = math.nan
@@ -163,8 +200,11 @@ def pair(obs, mod, start):
                 follows.append(previous)
                 paired = True
         previous = paired
+    counts = {"fill_observed": fill_observed, "fill_model": fill_model,
+              "duplicate_times": {"observed": observed_repeated, "model": model_repeated},
+              "datum_offset": None}
     return (np.array(times, dtype=np.int64), np.array(o_values), np.array(m_values), follows,
-            n_observed, mt, mv)
+            n_observed, mt, mv, ot, counts)
 
 
 def fsum(a):
@@ -270,6 +310,9 @@ def quantile_json(q_o, q_m):
     return {"p": [k / 100 for k in range(1, 100)], "observed": q_o, "model": q_m}
 
 
+HEADER_SAYS = {"site": "ND_Tolvane", "time_zone": "UTC", "datum": "NAVD88", "unit": "m"}
+
+
 def reference(directory):
     observed = read_imeds(directory + "/observed.IMEDS")
     models = read_imeds(directory + "/model.IMEDS")
@@ -280,9 +323,9 @@ def reference(directory):
         if obs[0] not in model_names:
             continue
         mod = models[model_names.index(obs[0])]
-        times, o, m, follows, n_obs, mt, mv = pair(obs, mod, start)
+        times, o, m, follows, n_obs, mt, mv, ot, counts = pair(obs, mod, start)
         s, q_o, q_m = statistics(o, m, n_obs)
-        step = usual_step(obs[3])
+        step = usual_step(ot)
         e = m - o
         durations = (longest_run(times, e, follows, lambda x: x >= 2 * TOLERANCE, step),
                      longest_run(times, e, follows, lambda x: x <= -2 * TOLERANCE, step))
@@ -291,6 +334,7 @@ def reference(directory):
         station = {"identifier": obs[0], "model_identifier": mod[0], "distance_km": None,
                    "latitude": obs[1], "longitude": obs[2]}
         station.update({k: s[k] for k in list(s)[:17]})
+        station.update(counts)
         station["peak"] = peak(times, o, mt, mv)
         station.update({k: s[k] for k in ["cf", "pof", "nof", "mdpo", "mdno", "pass"]})
         station["quantiles"] = quantile_json(q_o, q_m)
@@ -306,7 +350,12 @@ def reference(directory):
     names = [st["identifier"] for st in stations]
     return {"comparisons": [{
         "observed": directory + "/observed.IMEDS", "model": directory + "/model.IMEDS",
-        "tolerance": TOLERANCE, "stations": stations, "all": s,
+        "tolerance": TOLERANCE,
+        "observed_header": HEADER_SAYS, "model_header": HEADER_SAYS, "unit": "m",
+        "datum_offsets_applied": False, "notes": [],
+        "unreadable_lines": {"observed": {"count": 0, "first_line": None},
+                             "model": {"count": 0, "first_line": None}},
+        "stations": stations, "all": s,
         "unpaired_observed": [x[0] for x in observed if x[0] not in model_names],
         "unpaired_model": [x for x in model_names if x not in names]}]}
 
