@@ -1,7 +1,5 @@
 #include "netcdf_stations.h"
 
-#include <netcdf.h>
-#include <netcdf_mem.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +11,13 @@
 
 #include "../files/platform.h"
 #include "classic_extent.h"
+#include "netcdf_library.h"
 
 namespace tolvane::compare::detail {
 namespace {
+
+// The library, once a file has needed it.
+const NetcdfLibrary* nc = nullptr;
 
 // Values held at once, so that a large file is read a few stations at a time.
 constexpr std::size_t BLOCK_VALUES = std::size_t{8} << 20;
@@ -26,15 +28,15 @@ bool fail(NetcdfStations& file, const std::string& message) {
 }
 
 bool fail_nc(NetcdfStations& file, const std::string& what, int status) {
-  return fail(file, what + ": " + nc_strerror(status));
+  return fail(file, what + ": " + nc->strerror(status));
 }
 
 bool text_attribute(int id, int variable, const char* name, std::string& out) {
   std::size_t length = 0;
   nc_type type = NC_NAT;
-  if (nc_inq_att(id, variable, name, &type, &length) != NC_NOERR || type != NC_CHAR) return false;
+  if (nc->inq_att(id, variable, name, &type, &length) != NC_NOERR || type != NC_CHAR) return false;
   out.assign(length, '\0');
-  if (length > 0 && nc_get_att_text(id, variable, name, out.data()) != NC_NOERR) return false;
+  if (length > 0 && nc->get_att_text(id, variable, name, out.data()) != NC_NOERR) return false;
   while (!out.empty() && (out.back() == '\0' || out.back() == ' ')) out.pop_back();
   return true;
 }
@@ -53,39 +55,39 @@ bool read_coordinates(NetcdfStations& file, const char* name, int station_dim,
                       std::vector<double>& out) {
   out.assign(file.stations, std::numeric_limits<double>::quiet_NaN());
   int variable = -1;
-  if (nc_inq_varid(file.id, name, &variable) != NC_NOERR) return true;  // left unknown
+  if (nc->inq_varid(file.id, name, &variable) != NC_NOERR) return true;  // left unknown
   int dims = 0;
   int dim_ids[NC_MAX_VAR_DIMS];
-  nc_inq_varndims(file.id, variable, &dims);
+  nc->inq_varndims(file.id, variable, &dims);
   if (dims != 1) return fail(file, std::string("'") + name + "' is not one value per station");
-  nc_inq_vardimid(file.id, variable, dim_ids);
+  nc->inq_vardimid(file.id, variable, dim_ids);
   if (dim_ids[0] != station_dim)
     return fail(file, std::string("'") + name + "' is not per station");
   if (file.stations == 0) return true;
-  const int status = nc_get_var_double(file.id, variable, out.data());
+  const int status = nc->get_var_double(file.id, variable, out.data());
   return status == NC_NOERR || fail_nc(file, std::string("reading '") + name + "'", status);
 }
 
 bool read_names(NetcdfStations& file, int station_dim) {
   file.names.clear();
   int variable = -1;
-  if (nc_inq_varid(file.id, "station_name", &variable) != NC_NOERR) {
+  if (nc->inq_varid(file.id, "station_name", &variable) != NC_NOERR) {
     for (std::size_t s = 0; s < file.stations; ++s) file.names.push_back(std::to_string(s + 1));
     return true;
   }
   int dims = 0;
   int dim_ids[NC_MAX_VAR_DIMS];
   nc_type type = NC_NAT;
-  nc_inq_vartype(file.id, variable, &type);
-  nc_inq_varndims(file.id, variable, &dims);
+  nc->inq_vartype(file.id, variable, &type);
+  nc->inq_varndims(file.id, variable, &dims);
   if (type != NC_CHAR || dims != 2) return fail(file, "'station_name' is not text per station");
-  nc_inq_vardimid(file.id, variable, dim_ids);
+  nc->inq_vardimid(file.id, variable, dim_ids);
   std::size_t length = 0;
-  nc_inq_dimlen(file.id, dim_ids[1], &length);
+  nc->inq_dimlen(file.id, dim_ids[1], &length);
   if (dim_ids[0] != station_dim) return fail(file, "'station_name' is not per station");
   std::vector<char> text(file.stations * length);
   if (!text.empty()) {
-    const int status = nc_get_var_text(file.id, variable, text.data());
+    const int status = nc->get_var_text(file.id, variable, text.data());
     if (status != NC_NOERR) return fail_nc(file, "reading 'station_name'", status);
   }
   for (std::size_t s = 0; s < file.stations; ++s) {
@@ -96,11 +98,11 @@ bool read_names(NetcdfStations& file, int station_dim) {
 
 bool read_times(NetcdfStations& file, int& time_dim) {
   int variable = -1;
-  if (nc_inq_varid(file.id, "time", &variable) != NC_NOERR) return fail(file, "no variable 'time'");
+  if (nc->inq_varid(file.id, "time", &variable) != NC_NOERR) return fail(file, "no variable 'time'");
   int dims = 0;
-  nc_inq_varndims(file.id, variable, &dims);
+  nc->inq_varndims(file.id, variable, &dims);
   if (dims != 1) return fail(file, "'time' is not one-dimensional");
-  nc_inq_vardimid(file.id, variable, &time_dim);
+  nc->inq_vardimid(file.id, variable, &time_dim);
   std::string units;
   std::string base_date;
   imeds::Seconds base = 0;
@@ -117,10 +119,10 @@ bool read_times(NetcdfStations& file, int& time_dim) {
                           (has_units ? " (units '" + units + "')" : std::string()));
   }
   std::size_t count = 0;
-  nc_inq_dimlen(file.id, time_dim, &count);
+  nc->inq_dimlen(file.id, time_dim, &count);
   std::vector<double> seconds(count);
   if (count > 0) {
-    const int status = nc_get_var_double(file.id, variable, seconds.data());
+    const int status = nc->get_var_double(file.id, variable, seconds.data());
     if (status != NC_NOERR) return fail_nc(file, "reading 'time'", status);
   }
   file.times.clear();
@@ -143,7 +145,7 @@ bool read_block(NetcdfStations& file) {
   if (file.block.empty()) return true;
   const std::size_t start[2] = {0, file.next};
   const std::size_t counts[2] = {file.times.size(), count};
-  const int status = nc_get_vara_double(file.id, file.zeta, start, counts, file.block.data());
+  const int status = nc->get_vara_double(file.id, file.zeta, start, counts, file.block.data());
   return status == NC_NOERR || fail_nc(file, "reading 'zeta'", status);
 }
 
@@ -151,7 +153,7 @@ bool read_block(NetcdfStations& file) {
 // library would read the missing ones as zeros.
 bool check_classic_extent(NetcdfStations& file) {
   int format = 0;
-  if (nc_inq_format(file.id, &format) != NC_NOERR ||
+  if (nc->inq_format(file.id, &format) != NC_NOERR ||
       (format != NC_FORMAT_CLASSIC && format != NC_FORMAT_64BIT_OFFSET &&
        format != NC_FORMAT_CDF5)) {
     return true;
@@ -193,7 +195,7 @@ void HeldBytes::grow(std::size_t bytes) {
 }
 
 NetcdfStations::~NetcdfStations() {
-  if (id >= 0) nc_close(id);
+  if (id >= 0) nc->close(id);
 }
 
 bool looks_like_netcdf(std::string_view first) {
@@ -234,30 +236,31 @@ bool read_time_units(std::string_view units, imeds::Seconds& base) {
 bool open_netcdf_stations(NetcdfStations& file, const std::string& path, HeldBytes bytes) {
   file.path = path;
   file.bytes = std::move(bytes);
+  if (nc == nullptr && (nc = netcdf_library(file.problem)) == nullptr) return false;
   const int status =
-      nc_open_mem(path.c_str(), NC_NOWRITE, file.bytes.size, file.bytes.data, &file.id);
+      nc->open_mem(path.c_str(), NC_NOWRITE, file.bytes.size, file.bytes.data, &file.id);
   if (status != NC_NOERR) {
     file.id = -1;
     return fail_nc(file, "cannot read the NetCDF file", status);
   }
   if (!check_classic_extent(file)) return false;
-  if (nc_inq_varid(file.id, "zeta", &file.zeta) != NC_NOERR) {
+  if (nc->inq_varid(file.id, "zeta", &file.zeta) != NC_NOERR) {
     return fail(file, "a NetCDF file without the variable 'zeta'");
   }
   int time_dim = -1;
   if (!read_times(file, time_dim)) return false;
   int dims = 0;
   int dim_ids[NC_MAX_VAR_DIMS];
-  nc_inq_varndims(file.id, file.zeta, &dims);
+  nc->inq_varndims(file.id, file.zeta, &dims);
   if (dims != 2) return fail(file, "'zeta' is not (time, station)");
-  nc_inq_vardimid(file.id, file.zeta, dim_ids);
+  nc->inq_vardimid(file.id, file.zeta, dim_ids);
   if (dim_ids[0] != time_dim) return fail(file, "'zeta' is not (time, station)");
-  nc_inq_dimlen(file.id, dim_ids[1], &file.stations);
+  nc->inq_dimlen(file.id, dim_ids[1], &file.stations);
   double fill = 0;
   nc_type type = NC_NAT;
   std::size_t length = 0;
-  if (nc_inq_att(file.id, file.zeta, "_FillValue", &type, &length) == NC_NOERR && length == 1 &&
-      nc_get_att_double(file.id, file.zeta, "_FillValue", &fill) == NC_NOERR) {
+  if (nc->inq_att(file.id, file.zeta, "_FillValue", &type, &length) == NC_NOERR && length == 1 &&
+      nc->get_att_double(file.id, file.zeta, "_FillValue", &fill) == NC_NOERR) {
     file.fill = fill;
     file.has_fill = true;
   }

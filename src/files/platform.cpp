@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "diagnostics.h"
 
@@ -184,6 +186,22 @@ int platform_start_thread(pthread_t& thread, void* (*routine)(void*), void* argu
 }
 
 void platform_join_thread(pthread_t thread) { ::pthread_join(thread, nullptr); }
+
+void* platform_load_library(const char* name, std::string& problem) {
+  const CallFault fault = consult(CALL_LOAD_LIBRARY, -1, name);
+  if (fault.error != 0) {
+    problem = std::strerror(fault.error);
+    return nullptr;
+  }
+  void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* reason = ::dlerror();
+    problem = reason != nullptr ? reason : "not found";
+  }
+  return library;
+}
+
+void* platform_library_symbol(void* library, const char* name) { return ::dlsym(library, name); }
 
 void* platform_reallocate(void* block, std::size_t bytes) {
   if (consult(CALL_ALLOCATE, -1, {}).error != 0) return nullptr;

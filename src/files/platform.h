@@ -34,6 +34,7 @@ enum PlatformCall {
   CALL_START_WRITE_BACK,
   CALL_RENAME,
   CALL_UNLINK,
+  CALL_LOAD_LIBRARY,
 };
 
 // Result of a call that yields a count or a descriptor.
@@ -72,6 +73,12 @@ int platform_start_write_back(int fd, int64_t offset, int64_t length);
 // 0 on success. A caller that is refused does the work itself.
 int platform_start_thread(pthread_t& thread, void* (*routine)(void*), void* argument);
 void platform_join_thread(pthread_t thread);
+
+// Loads the shared library `name` (a file name the dynamic linker looks up)
+// with all its symbols bound now; null when it cannot be, with the reason
+// in `problem`. A symbol of a loaded library, or null.
+void* platform_load_library(const char* name, std::string& problem);
+void* platform_library_symbol(void* library, const char* name);
 
 // Memory: `block` may be null; on refusal the block is unchanged and null is
 // returned (the reason is always "Cannot allocate memory").

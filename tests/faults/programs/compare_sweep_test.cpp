@@ -217,6 +217,24 @@ TEST(CompareUnderFaults, TransfersCutShortAndCallsInterruptedChangeNoFigure) {
   }
 }
 
+TEST(CompareUnderFaults, TheNetcdfLibraryIsLoadedOnlyForANetcdfModel) {
+  for (const Model& model : MODELS) {
+    SCOPED_TRACE(model.name);
+    const Files files(model);
+    const ProgramRun clean = clean_run(files);
+    const ProgramRun got = files.run({{CALL_LOAD_LIBRARY, "", 1, 0, ENOENT}});
+    ASSERT_EQ(got.end, ENDED) << "signal " << got.signal;
+    if (model.format < 0) {
+      EXPECT_EQ(got.struck, 0);
+      EXPECT_EQ(got.text, clean.text);
+    } else {
+      EXPECT_EQ(got.struck, 1);
+      EXPECT_EQ(got.text, std::string("failed: m.nc: cannot load the NetCDF library ") +
+                              TOLVANE_NETCDF_LIBRARY + ": No such file or directory");
+    }
+  }
+}
+
 // Allocation n refused (once, or from then on), for n = 1, 2, ... until the
 // run makes fewer; a quick run takes every k-th, the long one every one.
 void allocation_sweep(const Files& files, int period) {
