@@ -1,5 +1,6 @@
 #include "csv_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -63,6 +64,24 @@ void add_skill(Row& row, const Statistics& s) {
   row.add(s.pass ? (*s.pass ? "true" : "false") : "");
 }
 
+// After a station's row, a row per constituent: the station named, the
+// columns of the series empty.
+void write_constituent_rows(std::ostream& out, const Comparison& c, const StationResult& station) {
+  const auto series_columns = static_cast<std::size_t>(
+      std::count(HEADER, HEADER + std::char_traits<char>::length(HEADER), ',') + 1);
+  for (const ConstituentDifference& d : station.tides->constituents) {
+    Row row;
+    row.add(quoted(c.observed));
+    row.add(quoted(c.model));
+    row.add("constituent");
+    row.add(quoted(station.identifier));
+    row.add(quoted(station.model_identifier));
+    for (std::size_t i = 5; i < series_columns; ++i) row.add("");
+    for (const std::string& field : constituent_csv(d)) row.add(field);
+    out << row.text << "\r\n";
+  }
+}
+
 }  // namespace
 
 void write_csv_report(std::ostream& out, const std::vector<Comparison>& comparisons) {
@@ -94,6 +113,7 @@ void write_csv_report(std::ostream& out, const std::vector<Comparison>& comparis
         for (const std::string& field : station_tides_csv(station)) row.add(field);
       }
       out << row.text << "\r\n";
+      if (station.tides) write_constituent_rows(out, c, station);
     }
     Row row;
     row.add(quoted(c.observed));

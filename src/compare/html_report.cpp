@@ -57,13 +57,19 @@ std::string verdict_cell(const std::optional<bool>& pass) {
   return *pass ? "<td class=\"pass\">pass</td>" : "<td class=\"fail\">FAIL</td>";
 }
 
-void write_row(std::ostream& out, const std::string& number, const std::string& name,
-               const Statistics& s) {
+}  // namespace
+
+void detail::write_statistics_row(std::ostream& out, const std::string& number,
+                                  const std::string& name, const Statistics& s) {
   out << "<tr><td>" << number << "</td><td class=\"text\">" << html_text(name) << "</td><td>" << s.n
       << "</td>" << cell(s.bias, 4) << cell(s.rmse, 4) << cell(s.crmse, 4) << cell(s.r, 4)
       << cell(s.si, 4) << cell(s.d, 4) << cell(s.cf, 1) << cell(s.pof, 1) << cell(s.nof, 1)
       << hours_cell(s.mdpo) << hours_cell(s.mdno) << verdict_cell(s.pass) << "</tr>\n";
 }
+
+namespace {
+
+using detail::write_statistics_row;
 
 void write_names(std::ostream& out, const char* what, const std::vector<std::string>& names) {
   if (names.empty()) return;
@@ -84,14 +90,12 @@ void write_comparison(std::ostream& out, const Comparison& c, std::size_t index)
   }
   out << ". Times are UTC.</p>\n";
   for (const std::string& note : c.notes) out << "<p class=\"note\">" << html_text(note) << "</p>\n";
-  out << "<table class=\"summary\">\n<tr><th>#</th><th "
-         "class=\"text\">station</th><th>n</th><th>bias</th><th>rmse</th><th>crmse</th>"
-         "<th>r</th><th>si</th><th>d</th><th>cf %</th><th>pof %</th><th>nof %</th>"
-         "<th>mdpo h</th><th>mdno h</th><th>pass</th></tr>\n";
+  out << "<table class=\"summary\">\n" << detail::STATISTICS_HEAD;
   for (std::size_t i = 0; i < c.stations.size(); ++i) {
-    write_row(out, std::to_string(i + 1), c.stations[i].identifier, c.stations[i].statistics);
+    write_statistics_row(out, std::to_string(i + 1), c.stations[i].identifier,
+                         c.stations[i].statistics);
   }
-  write_row(out, "", "all", c.all);
+  write_statistics_row(out, "", "all", c.all);
   out << "</table>\n";
   write_tides_tables(out, c);
   write_names(out, "Observed stations without a model partner", c.unpaired_observed);

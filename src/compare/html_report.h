@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "compare.h"
@@ -11,5 +12,19 @@
 namespace tolvane::compare {
 
 void write_html_report(std::ostream& out, const std::vector<Comparison>& comparisons);
+
+namespace detail {
+
+// The summary table's head and one row of it: a station's (numbered) or
+// all stations' statistics and skill criteria, of the series or the
+// residuals.
+inline constexpr const char* STATISTICS_HEAD =
+    "<tr><th>#</th><th class=\"text\">station</th><th>n</th><th>bias</th><th>rmse</th>"
+    "<th>crmse</th><th>r</th><th>si</th><th>d</th><th>cf %</th><th>pof %</th><th>nof %</th>"
+    "<th>mdpo h</th><th>mdno h</th><th>pass</th></tr>\n";
+void write_statistics_row(std::ostream& out, const std::string& number, const std::string& name,
+                          const Statistics& s);
+
+}  // namespace detail
 
 }  // namespace tolvane::compare

@@ -42,7 +42,7 @@ struct GivenOptions {
   std::optional<double> tolerance;
   double max_duration = 24;
   std::optional<double> extrema_separation;
-  std::string tide_thresholds;
+  std::optional<std::string> tide_thresholds;
   std::string fill_values;
   std::string fill_values_only;
   std::string datum_offsets;
@@ -140,7 +140,7 @@ std::string apply_options(const GivenOptions& given, compare::CompareOptions& op
     }
     options.tides.extrema_separation_hours = hours;
   }
-  if (!given.tide_thresholds.empty() && !read_thresholds(given.tide_thresholds, options.tides)) {
+  if (given.tide_thresholds && !read_thresholds(*given.tide_thresholds, options.tides)) {
     return "--tide-thresholds: must be three positive numbers A,G,V";
   }
   return {};

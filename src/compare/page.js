@@ -70,6 +70,11 @@
       const both = s.tides ? withExtrema(s) :
           {series: [{}, line('observed', '#222'), line('model', '#d33')], columns: [s.t, s.o, s.m]};
       chart(parent, 'Observed and model', Object.assign({series: both.series}, timed), both.columns);
+      if (s.tides && s.tides.residual_observed) {
+        chart(parent, 'Non-tidal residual (each series minus its own tide)', Object.assign({
+          series: [{}, line('observed', '#222'), line('model', '#d33')]}, timed),
+              [s.t, s.tides.residual_observed, s.tides.residual_model]);
+      }
 
       const series = [{}, line('error M \u2212 O', '#36c')];
       const columns = [s.t, s.o.map((o, i) => s.m[i] - o)];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "report_text.h"
 #include "tide_text.h"
@@ -30,8 +31,18 @@ std::string verdict(const std::optional<bool>& pass, const TextStyle& style) {
   return *pass ? "\x1b[32mpass\x1b[0m" : "\x1b[1;31mFAIL\x1b[0m";
 }
 
-void write_line(std::ostream& out, const std::string& name, std::size_t width, const Statistics& s,
-                const TextStyle& style) {
+}  // namespace
+
+std::string detail::statistics_head(std::size_t width) {
+  std::string head = "station";
+  head.resize(width, ' ');
+  return head +
+         "         n  cover%      bias      rmse       r      si     cf   pof   nof  mdpo h  "
+         "mdno h  pass\n";
+}
+
+void detail::write_statistics_line(std::ostream& out, const std::string& name, std::size_t width,
+                                   const Statistics& s, const TextStyle& style) {
   char count[32];
   std::snprintf(count, sizeof count, "%9llu", static_cast<unsigned long long>(s.n));
   std::string line = name;
@@ -44,6 +55,10 @@ void write_line(std::ostream& out, const std::string& name, std::size_t width, c
           hours(s.mdno) + "  " + verdict(s.pass, style);
   out << line << '\n';
 }
+
+namespace {
+
+using detail::write_statistics_line;
 
 void write_names(std::ostream& out, const char* what, const std::vector<std::string>& names) {
   if (names.empty()) return;
@@ -69,15 +84,12 @@ void write_text_report(std::ostream& out, const std::vector<Comparison>& compari
     for (const StationResult& station : c.stations) {
       width = std::max(width, std::min<std::size_t>(station.identifier.size(), 40));
     }
-    std::string head = "station";
-    head.resize(width, ' ');
-    out << head
-        << "         n  cover%      bias      rmse       r      si     cf   pof   nof  mdpo h  "
-           "mdno h  pass\n";
+    out << detail::statistics_head(width);
     for (const StationResult& station : c.stations) {
-      write_line(out, detail::printable(station.identifier), width, station.statistics, style);
+      write_statistics_line(out, detail::printable(station.identifier), width, station.statistics,
+                            style);
     }
-    write_line(out, "all", width, c.all, style);
+    write_statistics_line(out, "all", width, c.all, style);
     write_tides_text(out, c, style);
     write_names(out, "unpaired observed stations", c.unpaired_observed);
     write_names(out, "unpaired model stations", c.unpaired_model);

@@ -17,4 +17,15 @@ struct TextStyle {
 void write_text_report(std::ostream& out, const std::vector<Comparison>& comparisons,
                        const TextStyle& style);
 
+namespace detail {
+
+// The head of the table and one line of it: the series' (or the
+// residuals') statistics and skill criteria of a station or of all,
+// the name padded to `width`.
+std::string statistics_head(std::size_t width);
+void write_statistics_line(std::ostream& out, const std::string& name, std::size_t width,
+                           const Statistics& s, const TextStyle& style);
+
+}  // namespace detail
+
 }  // namespace tolvane::compare

@@ -1,6 +1,7 @@
 #include "tide_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -49,6 +50,73 @@ void write_extrema_line(std::ostream& out, const std::string& name, std::size_t 
       << fixed(s.time_cf, 7, 1) << "  " << verdict(s.time_pass, style) << '\n';
 }
 
+// A figure that may be infinite (a signal-to-noise ratio without noise).
+std::string wide(double value, int width, int decimals) {
+  if (std::isinf(value)) return right(value > 0 ? "inf" : "-inf", static_cast<std::size_t>(width));
+  return fixed(std::isnan(value) ? std::nullopt : std::optional<double>(value), width, decimals);
+}
+
+std::string flags(const ConstituentDifference& d) {
+  if (!d.amplitude_flag) return "-";
+  std::string letters;
+  if (*d.amplitude_flag) letters += 'A';
+  if (*d.phase_flag) letters += 'G';
+  if (*d.vector_flag) letters += 'V';
+  return letters.empty() ? "ok" : letters;
+}
+
+void write_summary(std::ostream& out, const Comparison& c, std::size_t width,
+                   const TextStyle& style) {
+  out << "tides (observed and model analysed on the pairs; a constituent of observed snr >= 2 "
+         "flagged beyond its thresholds)\n"
+      << padded("station", width) << right("constituents", 13) << right("judged", 8)
+      << right("flagged", 8) << "  pass" << right("wof %", 9) << "  wof\n";
+  for (const StationResult& station : c.stations) {
+    if (!station.tides) continue;
+    const StationTides& t = *station.tides;
+    std::uint64_t judged = 0, flagged = 0;
+    for (const ConstituentDifference& d : t.constituents) {
+      if (!d.amplitude_flag) continue;
+      ++judged;
+      if (*d.amplitude_flag || *d.phase_flag || *d.vector_flag) ++flagged;
+    }
+    out << padded(detail::printable(station.identifier), width) << count(t.constituents.size(), 13)
+        << count(judged, 8) << count(flagged, 8) << "  " << padded(verdict(t.pass, style), 4)
+        << fixed(t.wof, 9, 2) << "  " << verdict(t.wof_pass, style) << '\n';
+  }
+  out << padded("all", width) << right("", 13 + 8 + 8) << "  " << padded("-", 4)
+      << fixed(c.all_tides->wof, 9, 2) << "  " << verdict(c.all_tides->wof_pass, style) << '\n';
+}
+
+void write_residuals(std::ostream& out, const Comparison& c, std::size_t width,
+                     const TextStyle& style) {
+  out << "non-tidal residuals (each series minus the tide of its own analysis)\n"
+      << detail::statistics_head(width);
+  for (const StationResult& station : c.stations) {
+    if (!station.tides) continue;
+    detail::write_statistics_line(out, detail::printable(station.identifier), width,
+                                  station.tides->residual.value_or(Statistics{}), style);
+  }
+  detail::write_statistics_line(out, "all", width, c.all_tides->residual, style);
+}
+
+void write_constituents(std::ostream& out, const StationResult& station) {
+  const StationTides& t = *station.tides;
+  out << "constituents at " << detail::printable(station.identifier);
+  if (!t.note.empty()) out << ": " << detail::printable(t.note);
+  out << '\n';
+  if (t.constituents.empty()) return;
+  out << "name      frequency  obs amp obs phase  mod amp mod phase  amp diff phase diff  vec "
+         "diff       snr  flags\n";
+  for (const ConstituentDifference& d : t.constituents) {
+    out << padded(d.name, 6) << fixed(d.frequency, 11, 7) << fixed(d.observed_amplitude, 9, 4)
+        << fixed(d.observed_phase, 10, 2) << fixed(d.model_amplitude, 9, 4)
+        << fixed(d.model_phase, 10, 2) << fixed(d.amplitude_difference, 10, 4)
+        << fixed(d.phase_difference, 11, 2) << fixed(d.vector_difference, 10, 4)
+        << wide(d.observed_snr, 10, 1) << "  " << flags(d) << '\n';
+  }
+}
+
 }  // namespace
 
 void write_tides_text(std::ostream& out, const Comparison& c, const TextStyle& style) {
@@ -56,6 +124,11 @@ void write_tides_text(std::ostream& out, const Comparison& c, const TextStyle& s
   std::size_t width = 7;
   for (const StationResult& station : c.stations) {
     width = std::max(width, std::min<std::size_t>(station.identifier.size(), 40));
+  }
+  write_summary(out, c, width, style);
+  write_residuals(out, c, width, style);
+  for (const StationResult& station : c.stations) {
+    if (station.tides) write_constituents(out, station);
   }
   out << "high and low waters (amplitude errors model - observed; times in hours)\n"
       << padded("station", width) << " kind" << right("obs", 7) << right("model", 7)

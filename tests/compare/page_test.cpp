@@ -6,6 +6,7 @@
 
 #include "compare/statistics.h"
 #include "compare/taylor_diagram.h"
+#include "compare/tide_html.h"
 #include "compare_fixture.h"
 
 namespace tolvane::compare_test {
@@ -201,7 +202,16 @@ TEST(ComparePage, TidesTableAndMarkedExtremaInBrowser) {
   // series chart's legend, the table's lines for A and all.
   const LoadedPage page = load_page(dir / "page.html");
   EXPECT_EQ(page.console, std::vector<std::string>{});
-  EXPECT_NE(page.dom.find("data-charts=\"4\""), std::string::npos);
+  // The day is long enough for M2 alone: the residuals have a chart of
+  // their own, beside the four.
+  EXPECT_NE(page.dom.find("data-charts=\"5\""), std::string::npos);
+  EXPECT_EQ(count_of(page.dom,
+                     "<div class=\"u-title\">Non-tidal residual (each series minus its "
+                     "own tide)</div>"),
+            1u);
+  EXPECT_EQ(count_of(page.dom, "<table class=\"tides\">"), 1u);
+  EXPECT_EQ(count_of(page.dom, "<table class=\"residual\">"), 1u);
+  EXPECT_EQ(count_of(page.dom, "<details class=\"constituents\">"), 1u);
   EXPECT_EQ(count_of(page.dom, "<div class=\"u-label\">observed high and low waters</div>"), 1u);
   EXPECT_EQ(count_of(page.dom, "<div class=\"u-label\">model high and low waters</div>"), 1u);
   EXPECT_EQ(count_of(page.dom, "<table class=\"extrema\">"), 1u);
@@ -211,6 +221,52 @@ TEST(ComparePage, TidesTableAndMarkedExtremaInBrowser) {
   EXPECT_NE(page.dom.find("<tr><td class=\"text\">all</td><td class=\"text\">low</td><td>2</td>"
                           "<td>2</td><td>2</td><td>0</td><td>0</td><td>-0.0600</td>"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace tolvane::compare_test
+
+namespace tolvane::compare_test {
+namespace {
+
+using namespace tolvane::compare;
+
+TEST(ComparePage, PhasorsAtTheirAmplitudeAndPhase) {
+  // Two judged constituents: the largest amplitude reaches the circle
+  // (radius 140 about 160, 160), phases counted anticlockwise from east.
+  Comparison c;
+  c.all_tides.emplace();
+  StationResult station;
+  station.identifier = "S";
+  station.tides.emplace();
+  const auto judged = [](const char* name, double ao, double go, double am, double gm) {
+    ConstituentDifference d;
+    d.name = name;
+    d.observed_amplitude = ao;
+    d.observed_phase = go;
+    d.model_amplitude = am;
+    d.model_phase = gm;
+    d.amplitude_flag = d.phase_flag = d.vector_flag = false;
+    return d;
+  };
+  station.tides->constituents = {judged("M2", 1, 90, 0.5, 180), judged("K1", 0.5, 0, 0.25, 270)};
+  ConstituentDifference noise = judged("S2", 2, 45, 2, 45);
+  noise.amplitude_flag = noise.phase_flag = noise.vector_flag = std::nullopt;  // not judged
+  station.tides->constituents.push_back(noise);
+  c.stations.push_back(station);
+  std::ostringstream out;
+  write_tides_tables(out, c);
+  const std::string page = out.str();
+  EXPECT_EQ(count_of(page, "<g class=\"phasor\">"), 2u);
+  for (const char* point : {
+           "<circle class=\"observed\" cx=\"160.00\" cy=\"20.00\"",   // M2: 1 at 90
+           "<circle class=\"model\" cx=\"90.00\" cy=\"160.00\"",      // 0.5 at 180
+           "<circle class=\"observed\" cx=\"230.00\" cy=\"160.00\"",  // K1: 0.5 at 0
+           "<circle class=\"model\" cx=\"160.00\" cy=\"195.00\"",     // 0.25 at 270
+       }) {
+    EXPECT_NE(page.find(point), std::string::npos) << point;
+  }
+  EXPECT_EQ(page.find(">S2</text>"), std::string::npos);
 }
 
 }  // namespace

@@ -155,12 +155,14 @@ TEST(CompareTides, TextAndCsvCarryThem) {
             "all     low       4      4        4        0        0   -0.0300    0.0430  100.0  "
             "  0.50    0.71   50.0  FAIL\n");
 
-  // The CSV: the same 24 figures after the other columns, in the header's
-  // order; an empty field for null.
-  const auto rows = csv_rows(tolvane_test::read_file(dir / "t.csv"));
+  // The CSV: the same 24 figures in the columns named for them; an empty
+  // field for null. (The day's constituents have rows of their own.)
+  std::vector<std::vector<std::string>> rows;
+  for (auto& row : csv_rows(tolvane_test::read_file(dir / "t.csv"))) {
+    if (row.size() < 3 || row[2] != "constituent") rows.push_back(std::move(row));
+  }
   ASSERT_EQ(rows.size(), 4u);
   const std::size_t first = 37;  // the columns without --tides
-  ASSERT_EQ(rows[0].size(), first + 24);
   const std::vector<Expected> expected = two_stations_expected();
   for (std::size_t r = 1; r < 4; ++r) {
     SCOPED_TRACE(r);
@@ -170,7 +172,7 @@ TEST(CompareTides, TextAndCsvCarryThem) {
       const std::string& name = rows[0][i];
       const std::string& field = rows[r][i];
       const bool is_high = name.rfind("high_water_", 0) == 0;
-      ASSERT_TRUE(is_high || name.rfind("low_water_", 0) == 0) << name;
+      if (!is_high && name.rfind("low_water_", 0) != 0) continue;
       const json value = field.empty()      ? json(nullptr)
                          : field == "true"  ? json(true)
                          : field == "false" ? json(false)
@@ -290,6 +292,81 @@ TEST(CompareTides, ConstantsOfBothSeriesOnOneList) {
   EXPECT_EQ(loose["comparisons"][0]["stations"][0]["wof"], nullptr);  // no tolerance
 }
 
+TEST(CompareTides, TextAndCsvCarryTheConstants) {
+  TempDir dir;
+  write_file(dir / "o", HEADER + reference_station("TWICE", as_written) +
+                            reference_station("RAISED", as_written));
+  write_file(dir / "m",
+             HEADER + reference_station("TWICE", doubled) + reference_station("RAISED", raised));
+  const auto run = run_compare(dir, {"o", "m", "--tides", "--tolerance", "0.15", "--csv", "t.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json_run = run_compare(dir, {"o", "m", "--tides", "--tolerance", "0.15", "--json"});
+  const json c = json::parse(json_run.out)["comparisons"][0];
+
+  // 51 of the 59 constituents have an observed snr of 2 or more; of those,
+  // M2, K1, O1 and S2 are over 0.05 m, so doubled they are flagged.
+  char twice_wof[16];
+  std::snprintf(twice_wof, sizeof twice_wof, "%9.2f", c["stations"][0]["wof"].get<double>());
+  char all_wof[16];
+  std::snprintf(all_wof, sizeof all_wof, "%9.2f", c["all"]["wof"].get<double>());
+  const std::string summary =
+      "tides (observed and model analysed on the pairs; a constituent of observed snr >= 2 "
+      "flagged beyond its thresholds)\n"
+      "station constituents  judged flagged  pass    wof %  wof\n"
+      "TWICE             59      51       4  FAIL" +
+      std::string(twice_wof) +
+      "  FAIL\n"
+      "RAISED            59      51       0  pass     0.00  pass\n"
+      "all                                   -   " +
+      std::string(all_wof) + "  FAIL\n";
+  EXPECT_NE(run.out.find(summary), std::string::npos) << run.out;
+  // M2 at TWICE, from the reference's constants: twice the amplitude, the
+  // same phase, flagged in amplitude and vector difference.
+  EXPECT_NE(run.out.find("constituents at TWICE\n"
+                         "name      frequency  obs amp obs phase  mod amp mod phase  amp diff "
+                         "phase diff  vec diff       snr  flags\n"
+                         "M2      0.0805114   0.1769     58.83   0.3538     58.83    0.1769"
+                         "       0.00    0.1769   75226.2  AV\n"),
+            std::string::npos)
+      << run.out;
+
+  // The CSV: a station's row, then one row per constituent, its figures
+  // those of the JSON.
+  const auto rows = csv_rows(tolvane_test::read_file(dir / "t.csv"));
+  ASSERT_EQ(rows.size(), 1 + 2 * (1 + 59) + 1u);
+  const std::vector<std::string>& header = rows[0];
+  for (const auto& row : rows) EXPECT_EQ(row.size(), header.size());
+  const auto column = [&header](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  EXPECT_EQ(rows[1][2], "station");
+  EXPECT_EQ(rows[1][column("tides_pass")], "false");
+  EXPECT_EQ(json::parse(rows[1][column("wof")]), c["stations"][0]["wof"]);
+  EXPECT_EQ(json::parse(rows[1][column("residual_rmse")]), c["stations"][0]["residual"]["rmse"]);
+  for (std::size_t k = 0; k < 59; ++k) {
+    const std::vector<std::string>& row = rows[2 + k];
+    const json& expected = c["stations"][0]["tides"]["constituents"][k];
+    EXPECT_EQ(row[2], "constituent");
+    EXPECT_EQ(row[3], "TWICE");
+    EXPECT_EQ(row[column("n")], "");
+    EXPECT_EQ(row[column("constituent")], expected["name"]);
+    for (const char* name :
+         {"frequency", "observed_amplitude", "observed_phase", "model_amplitude", "model_phase",
+          "amplitude_difference", "phase_difference", "vector_difference"}) {
+      EXPECT_EQ(json::parse(row[column(name)]), expected[name]) << name;
+    }
+    for (const char* name : {"amplitude_flag", "phase_flag", "vector_flag"}) {
+      const std::string& field = row[column(name)];
+      EXPECT_EQ(field.empty() ? json(nullptr) : json::parse(field), expected[name]) << name;
+    }
+  }
+  EXPECT_EQ(rows[61][2], "station");
+  EXPECT_EQ(rows[61][3], "RAISED");
+  EXPECT_EQ(rows[61][column("tides_pass")], "true");
+  EXPECT_EQ(rows.back()[2], "all");
+  EXPECT_EQ(rows.back()[column("residual_n")], "17520");
+}
+
 TEST(CompareTides, NoConstantsNoResidual) {
   // At latitude 0 the nodal corrections cannot be made: no constants, so no
   // residual and no WOF; the high and low waters need none.
@@ -337,7 +414,7 @@ TEST(CompareTides, SeriesReadInTimeOrder) {
   EXPECT_EQ(shuffled["low_water"], ordered["low_water"]);
 }
 
-TEST(CompareTides, ExtremaSeparation) {
+TEST(CompareTides, ExtremaSeparationAndWrongOptions) {
   // A second crest 2 h after a higher one: a high water of its own only when
   // the separation is under 2 h.
   const std::vector<std::string> double_high = {"0.0",  "0.4",  "0.8", "1.0",  "0.9",
@@ -352,17 +429,35 @@ TEST(CompareTides, ExtremaSeparation) {
                           "1"})["comparisons"][0]["stations"][0]["high_water"]["observed"],
             2);
 
-  for (const char* bad : {"0", "-1", "nan"}) {
-    TempDir dir;
-    write_file(dir / "observed.IMEDS", series);
-    write_file(dir / "model.IMEDS", series);
+  struct Bad {
+    const char* option;
+    const char* value;
+    const char* message;
+  };
+  const char* separation = "--extrema-separation: must be a positive number of hours";
+  const char* thresholds = "--tide-thresholds: must be three positive numbers A,G,V";
+  const Bad cases[] = {
+      {"--extrema-separation", "0", separation},
+      {"--extrema-separation", "-1", separation},
+      {"--extrema-separation", "nan", separation},
+      {"--tide-thresholds", "", thresholds},
+      {"--tide-thresholds", "0.1,10", thresholds},
+      {"--tide-thresholds", "0.1,10,0.1,1", thresholds},
+      {"--tide-thresholds", "0,10,0.1", thresholds},
+      {"--tide-thresholds", "0.1,10,", thresholds},
+      {"--tide-thresholds", "0.1,x,0.1", thresholds},
+      {"--tide-thresholds", "0.1,inf,0.1", thresholds},
+  };
+  TempDir dir;
+  write_file(dir / "observed.IMEDS", series);
+  write_file(dir / "model.IMEDS", series);
+  for (const Bad& bad : cases) {
+    SCOPED_TRACE(std::string(bad.option) + " " + bad.value);
     const tolvane_test::RunResult run =
-        run_compare(dir, {"observed.IMEDS", "model.IMEDS", "--tides", "--extrema-separation", bad});
-    EXPECT_EQ(run.status, 2) << bad;
+        run_compare(dir, {"observed.IMEDS", "model.IMEDS", "--tides", bad.option, bad.value});
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
-              "tolvane-compare: --extrema-separation: must be a positive number of hours\n"
-              "Try 'tolvane-compare --help'.\n")
-        << bad;
+              "tolvane-compare: " + std::string(bad.message) + "\nTry 'tolvane-compare --help'.\n");
   }
 }
 
