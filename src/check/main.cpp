@@ -56,12 +56,8 @@ struct QualityOverrides {
 
 std::string apply_quality(const QualityOverrides& given, check::QualityConfig& config) {
   if (!given.qc_file.empty()) {
-    std::ifstream in(given.qc_file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return "--qc " + given.qc_file + ": cannot read the file";
     std::string problem;
-    if (!check::read_quality_json(text.str(), config, problem)) {
+    if (!check::read_quality_file(given.qc_file, config, problem)) {
       return "--qc " + given.qc_file + ": " + problem;
     }
   }

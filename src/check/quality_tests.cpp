@@ -1,7 +1,12 @@
 #include "quality_tests.h"
 
+#include <fcntl.h>
+
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "../files/platform.h"
 
 namespace tolvane::check {
 namespace {
@@ -120,6 +125,29 @@ bool read_quality_json(std::string_view text, QualityConfig& config, std::string
     }
   }
   return true;
+}
+
+bool read_quality_file(const std::string& path, QualityConfig& config, std::string& problem) {
+  const CallResult opened = platform_open(path, O_RDONLY | O_CLOEXEC, 0);
+  if (opened.value < 0) {
+    problem = std::string("cannot open: ") + std::strerror(opened.error);
+    return false;
+  }
+  const int fd = static_cast<int>(opened.value);
+  std::string text;
+  char block[4096];
+  for (;;) {
+    const CallResult got = platform_read(fd, block, sizeof block);
+    if (got.value < 0) {
+      platform_close(fd);
+      problem = std::string("cannot read: ") + std::strerror(got.error);
+      return false;
+    }
+    if (got.value == 0) break;
+    text.append(block, static_cast<std::size_t>(got.value));
+  }
+  platform_close(fd);  // read-only: nothing its close could lose
+  return read_quality_json(text, config, problem);
 }
 
 }  // namespace tolvane::check

@@ -56,4 +56,9 @@ const QualitySettings& quality_settings_for(const QualityConfig& config, std::st
 // "*" sets the variables not named. False, with the reason, on bad input.
 bool read_quality_json(std::string_view text, QualityConfig& config, std::string& problem);
 
+// The same from the file at `path`, read through the platform seam; the
+// reason names what failed ("cannot open: No such file or directory",
+// "cannot read: Is a directory") or what is wrong in the settings.
+bool read_quality_file(const std::string& path, QualityConfig& config, std::string& problem);
+
 }  // namespace tolvane::check

@@ -90,7 +90,10 @@ SourceStatus next_line_by_search(LineSource& source, std::string_view& line) {
     const std::size_t held = source.end - source.start;
     const auto* newline = static_cast<const char*>(std::memchr(from, '\n', held));
     std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - from) : held;
-    if (length > MAX_LINE) {
+    // The limit is on the line's own bytes: the CR of a CR LF is not one
+    // (nor a last CR held, which its LF may yet follow).
+    const bool cr_last = length > 0 && from[length - 1] == '\r';
+    if (length - (cr_last ? 1 : 0) > MAX_LINE) {
       return fail(source, source.line_number + 1,
                   "longer than " + std::to_string(MAX_LINE) + " bytes: not an IMEDS file");
     }

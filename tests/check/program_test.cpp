@@ -381,7 +381,8 @@ TEST(CheckProgram, QualitySettings) {
       {{"--spike", "-2"}, "--spike: must be positive"},
       {{"--qc", "bad.json"},
        "--qc bad.json: \"watlev\": \"spike\" must be a positive number, or null"},
-      {{"--qc", "none.json"}, "--qc none.json: cannot read the file"},
+      {{"--qc", "none.json"}, "--qc none.json: cannot open: No such file or directory"},
+      {{"--qc", "."}, "--qc .: cannot read: Is a directory"},
   };
   for (const auto& [options, message] : wrong) {
     std::vector<std::string> args = options;
