@@ -15,6 +15,13 @@ constexpr double TWO_PI = 6.283185307179586;
 constexpr int MAX_POWER = 4;
 constexpr std::size_t POWERS = 2 * MAX_POWER + 1;
 
+// The product of two complex numbers as written, without the checks for
+// infinities and NaNs that std::complex's operator* makes (none occur here:
+// every factor is a unit number or a correction near 1).
+inline std::complex<double> times(std::complex<double> a, std::complex<double> b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
 std::complex<double> unit(double cycles) {
   const double angle = TWO_PI * cycles;
   return {std::cos(angle), std::sin(angle)};
@@ -28,7 +35,7 @@ std::complex<double> integer_power(std::complex<double> z, int k) {
     k = -k;
   }
   std::complex<double> result = 1.0;
-  for (int j = 0; j < k; ++j) result *= z;
+  for (int j = 0; j < k; ++j) result = times(result, z);
   return result;
 }
 
@@ -120,7 +127,7 @@ void evaluate_constituent_terms(const ConstituentTerms& terms, double day,
     const std::complex<double> e = unit(arguments.cycles[a]);
     powers[a][MAX_POWER] = 1.0;
     for (int k = 1; k <= MAX_POWER; ++k) {
-      const std::complex<double> next = powers[a][MAX_POWER + k - 1] * e;
+      const std::complex<double> next = times(powers[a][MAX_POWER + k - 1], e);
       powers[a][MAX_POWER + k] = next;
       powers[a][MAX_POWER - k] = std::conj(next);
     }
@@ -129,8 +136,8 @@ void evaluate_constituent_terms(const ConstituentTerms& terms, double day,
   std::complex<double> monomials[32];
   for (std::size_t m = 0; m < terms.monomials.size(); ++m) {
     const auto& k = terms.monomials[m];
-    monomials[m] = powers[P][MAX_POWER + k[0]] * powers[NP][MAX_POWER + k[1]] *
-                   powers[PP][MAX_POWER + k[2]];
+    monomials[m] = times(times(powers[P][MAX_POWER + k[0]], powers[NP][MAX_POWER + k[1]]),
+                         powers[PP][MAX_POWER + k[2]]);
   }
   // Each simple constituent: its correction Z = F e^{2 pi i U} and its term
   // Z e^{2 pi i V}.
@@ -139,20 +146,21 @@ void evaluate_constituent_terms(const ConstituentTerms& terms, double day,
   for (std::size_t j = 0; j < terms.simple.size(); ++j) {
     const ConstituentTerms::Simple& simple = terms.simple[j];
     std::complex<double> z = 1.0;
-    for (const auto& [monomial, ratio] : simple.satellites) z += ratio * monomials[monomial];
+    for (const auto& [monomial, ratio] : simple.satellites) z += times(ratio, monomials[monomial]);
     std::complex<double> argument = simple.offset;
     for (std::size_t a = 0; a < 6; ++a) {
-      if (simple.doodson[a] != 0) argument *= powers[a][MAX_POWER + simple.doodson[a]];
+      if (simple.doodson[a] != 0) argument = times(argument, powers[a][MAX_POWER + simple.doodson[a]]);
     }
     correction[j] = z;
-    simple_term[j] = z * argument;
+    simple_term[j] = times(z, argument);
   }
   for (std::size_t c = 0; c < terms.chosen.size(); ++c) {
     const ConstituentTerms::Chosen& chosen = terms.chosen[c];
     if (chosen.integer_powers) {
       std::complex<double> term = 1.0;
       for (const auto& part : chosen.parts) {
-        term *= integer_power(simple_term[part.simple], static_cast<int>(part.coefficient));
+        term = times(term,
+                     integer_power(simple_term[part.simple], static_cast<int>(part.coefficient)));
       }
       out[c] = term;
       continue;

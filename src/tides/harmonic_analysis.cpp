@@ -24,7 +24,7 @@ constexpr double PI = 3.141592653589793;
 // than 1e-12; equal ones only in their last bits).
 constexpr double UNIFORM_STEP_VARIANCE = 2.220446049250313e-16;
 // Rows gathered before they are added to the normal equations.
-constexpr Eigen::Index BLOCK_ROWS = 128;
+constexpr Eigen::Index BLOCK_ROWS = 512;
 
 // A running sum that keeps what each addition loses (Neumaier).
 struct CompensatedSum {

@@ -41,7 +41,9 @@ double tide_at(const TidalAnalysis& analysis, const TidePlan& plan, std::int64_t
   const double day = day_number(seconds);
   evaluate_constituent_terms(plan.terms, day, scratch.data());
   double h = analysis.mean + analysis.trend_per_day * (day - analysis.reference_time);
-  for (std::size_t c = 0; c < scratch.size(); ++c) h += (plan.constants[c] * scratch[c]).real();
+  for (std::size_t c = 0; c < scratch.size(); ++c) {
+    h += plan.constants[c].real() * scratch[c].real() - plan.constants[c].imag() * scratch[c].imag();
+  }
   return h;
 }
 

@@ -145,25 +145,33 @@ ResidualSpectrum lomb_scargle_spectrum(const std::vector<double>& hours,
     y[k] = (residuals[k] - mean) * w;
   }
   const double scale = 2.0 * mean_step * static_cast<double>(n) / window_power;
+  // One sine and cosine of omega tau per record and frequency: those of
+  // 2 omega tau and of omega (tau - shift) follow by the angle formulas.
   spectrum.power.resize(frequencies.size());
+  std::vector<double> cosines(n), sines(n);
   for (std::size_t j = 0; j < frequencies.size(); ++j) {
     const double omega = TWO_PI * frequencies[j];
     double sin2 = 0, cos2 = 0;
-    for (double t : hours) {
-      sin2 += std::sin(2 * omega * t);
-      cos2 += std::cos(2 * omega * t);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double angle = omega * hours[k];
+      const double c = std::cos(angle), s = std::sin(angle);
+      cosines[k] = c;
+      sines[k] = s;
+      sin2 += 2 * s * c;
+      cos2 += (c - s) * (c + s);
     }
     const double shift = std::atan2(sin2, cos2) / (2 * omega);
-    double yc = 0, ys = 0, cc = 0, ss = 0;
+    const double cs = std::cos(omega * shift), ss = std::sin(omega * shift);
+    double yc = 0, ys = 0, cc = 0, sq = 0;
     for (std::size_t k = 0; k < n; ++k) {
-      const double phase = omega * (hours[k] - shift);
-      const double c = std::cos(phase), s = std::sin(phase);
+      const double c = cosines[k] * cs + sines[k] * ss;
+      const double s = sines[k] * cs - cosines[k] * ss;
       yc += y[k] * c;
       ys += y[k] * s;
       cc += c * c;
-      ss += s * s;
+      sq += s * s;
     }
-    spectrum.power[j] = 0.5 * (yc * yc / cc + ys * ys / ss) * scale;
+    spectrum.power[j] = 0.5 * (yc * yc / cc + ys * ys / sq) * scale;
   }
   return spectrum;
 }
