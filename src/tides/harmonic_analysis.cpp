@@ -193,9 +193,11 @@ TidalAnalysis analyse_series(const std::vector<std::int64_t>& times,
     return without_constants(analysis, ANALYSIS_LATITUDE, problem);
   }
   if (chosen.empty()) {
-    analysis.note = options.choice == CHOICE_AUTO
-                        ? "too short for any constituent: only the mean and trend are fitted"
-                        : "";
+    if (options.choice == CHOICE_AUTO) {
+      analysis.note = options.trend
+                          ? "too short for any constituent: only the mean and trend are fitted"
+                          : "too short for any constituent: only the mean is fitted";
+    }
   }
   const std::size_t unknowns = 1 + (options.trend ? 1 : 0) + 2 * chosen.size();
   if (n < unknowns) {

@@ -311,3 +311,31 @@ TEST(TidesProgram, StationsWithoutConstantsHaveANote) {
 
 }  // namespace
 }  // namespace tolvane::tides
+
+namespace tolvane::tides {
+namespace {
+
+// Every option --help lists is described in the manual page.
+TEST(TidesProgram, TheManualPageDescribesEveryOption) {
+  TempDir dir;
+  const RunResult help = run(dir, {"--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::string page = tolvane_test::read_file(TOLVANE_TIDES_MAN_PAGE);
+  std::istringstream lines(help.out);
+  std::string line;
+  std::size_t options = 0;
+  while (std::getline(lines, line)) {
+    const std::size_t at = line.find("--");
+    if (at == std::string::npos || line.find_first_not_of(' ') != at) continue;
+    std::string option = line.substr(at, line.find_first_of(" ,", at) - at);
+    if (option == "--help" || option == "--version") continue;
+    ++options;
+    std::string escaped;
+    for (const char c : option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.find(escaped), std::string::npos) << option;
+  }
+  EXPECT_EQ(options, 16u);
+}
+
+}  // namespace
+}  // namespace tolvane::tides
