@@ -45,11 +45,16 @@ void note_control_byte(FileCheck& check, std::string_view line, int column) {
 void check_header_line(FileCheck& check, std::string_view line) {
   note_control_byte(check, line, imeds::control_byte_column(line));
   std::string problem;
+  imeds::guard_header_line(check.guard, static_cast<int>(check.line), line);
   if (!imeds::read_header_line(check.header, static_cast<int>(check.line), line, problem)) {
     fail(check, check.line, problem);
     return;
   }
   if (check.line < imeds::HEADER_LINE_COUNT) return;
+  if (!imeds::guard_after_header(check.guard, problem)) {
+    fail(check, 0, problem);
+    return;
+  }
   FileReport& report = check.report;
   const imeds::Header& header = check.header;
   report.title = header.title;
@@ -131,6 +136,11 @@ void check_record(FileCheck& check, std::string_view line) {
 void check_body_line(FileCheck& check, std::string_view line) {
   imeds::BodyLine& body = check.body;
   imeds::read_body_line(line, body, check.words);
+  std::string problem;
+  if (!imeds::guard_body_line(check.guard, check.line, line, body, problem)) {
+    fail(check, 0, problem);
+    return;
+  }
   if (body.kind != imeds::LINE_BLANK) end_blank_run(check);
   note_control_byte(check, line, body.control_column);
   if (body.has_tab && body.kind != imeds::LINE_BLANK) {
@@ -165,6 +175,11 @@ void finish(FileCheck& check) {
   }
   if (check.line < imeds::HEADER_LINE_COUNT) {
     fail(check, check.line, "the file ends within the three header lines of an IMEDS file");
+    return;
+  }
+  std::string problem;
+  if (!imeds::guard_end(check.guard, check.line, problem)) {
+    fail(check, 0, problem);
     return;
   }
   end_blank_run(check);

@@ -10,6 +10,7 @@
 
 #include "../imeds/body_line.h"
 #include "../imeds/header_lines.h"
+#include "../imeds/not_imeds.h"
 #include "../imeds/time_zone.h"
 #include "../imeds/usual_step.h"
 #include "chart_reduction.h"
@@ -56,6 +57,7 @@ struct FileCheck {
   std::unordered_set<std::string> identifiers_seen;  // for repeats
   imeds::BodyLine body;
   std::vector<std::string_view> words;
+  imeds::ImedsGuard guard;  // tells a file that is not IMEDS
 };
 
 // A text from the file as findings quote it: in quotes, cut after 60 bytes.

@@ -34,9 +34,13 @@ bool read_header(SeriesReader& reader) {
                   "the file ends within the three header lines of an IMEDS file");
     }
     std::string problem;
+    guard_header_line(reader.guard, number, line);
     if (!read_header_line(reader.header, number, line, problem)) {
       return fail(reader, static_cast<std::uint64_t>(number), problem);
     }
+  }
+  if (std::string problem; !guard_after_header(reader.guard, problem)) {
+    return fail(reader, 0, problem);
   }
   reader.header_read = true;
   return true;
@@ -95,12 +99,32 @@ void open_series_bytes(SeriesReader& reader, ReadSome read_some) {
 
 bool read_series_header(SeriesReader& reader) {
   if (!reader.problem.empty()) return false;
-  return reader.header_read || read_header(reader);
+  if (reader.header_read) return true;
+  if (!read_header(reader)) return false;
+  // The first line after the header tells whether the file is IMEDS at all.
+  std::string_view line;
+  for (;;) {
+    const SourceStatus status = next_line(reader.source, line);
+    if (status == SOURCE_FAILED) return fail(reader, reader.source.problem_line, reader.source.problem);
+    if (status == SOURCE_END) return true;
+    read_body_line(line, reader.body, reader.words);
+    if (reader.body.kind == LINE_BLANK) continue;
+    std::string problem;
+    if (!guard_body_line(reader.guard, reader.source.line_number, line, reader.body, problem)) {
+      return fail(reader, 0, problem);
+    }
+    if (reader.body.kind == LINE_STATION) {
+      start_station(reader, reader.body.station);
+    } else {
+      skip_line(reader);  // a data line before any station
+    }
+    return true;
+  }
 }
 
 SeriesStatus next_station(SeriesReader& reader, StationSeries& out) {
   if (!reader.problem.empty()) return SERIES_FAILED;
-  if (!reader.header_read && !read_header(reader)) return SERIES_FAILED;
+  if (!reader.header_read && !read_series_header(reader)) return SERIES_FAILED;
   std::string_view line;
   for (;;) {
     const SourceStatus status = next_line(reader.source, line);
@@ -108,8 +132,22 @@ SeriesStatus next_station(SeriesReader& reader, StationSeries& out) {
       fail(reader, reader.source.problem_line, reader.source.problem);
       return SERIES_FAILED;
     }
-    if (status == SOURCE_END) break;
+    if (status == SOURCE_END) {
+      if (std::string problem; !guard_end(reader.guard, reader.source.line_number, problem)) {
+        fail(reader, 0, problem);
+        return SERIES_FAILED;
+      }
+      break;
+    }
     read_body_line(line, reader.body, reader.words);
+    // Only the first lines are judged.
+    if (reader.guard.judged < LINES_JUDGED) {
+      if (std::string problem;
+          !guard_body_line(reader.guard, reader.source.line_number, line, reader.body, problem)) {
+        fail(reader, 0, problem);
+        return SERIES_FAILED;
+      }
+    }
     switch (reader.body.kind) {
       case LINE_RECORD:
         if (reader.has_next) {

@@ -13,6 +13,7 @@
 #include "civil_time.h"
 #include "header_lines.h"
 #include "line_source.h"
+#include "not_imeds.h"
 
 namespace tolvane::imeds {
 
@@ -45,6 +46,7 @@ struct SeriesReader {
   // Subtracted from every time as it is read: the offset of the file's time
   // zone, so that times are UTC (set after the header is read).
   Seconds utc_offset = 0;
+  ImedsGuard guard;  // tells a file that is not IMEDS
   std::size_t last_records = 0;  // of the station before, to size the next one
   DayCache dates;
 };

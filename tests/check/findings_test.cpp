@@ -67,9 +67,9 @@ const std::vector<FindingCase> FINDING_CASES = {
      station_line("A") + records(2) + "2020 01 01\r\n" + records(1, 12),
      {"suspect-station@7"}},
     {"data lines of 6 and 8 fields, a fractional second: never stations",
-     station_line("A") + records(1) + "2015 07 01 00 06 1.5\r\n" +
+     station_line("A") + records(2) + "2015 07 01 00 06 1.5\r\n" +
          "2015 07 01 00 06 00 1.5 2.5\r\n" + "2015 07 01 00 06 30.5 1.5\r\n",
-     {"unreadable-line@6", "unreadable-line@7", "unreadable-line@8"}},
+     {"unreadable-line@7", "unreadable-line@8", "unreadable-line@9"}},
     {"a control byte in an identifier; the file is still read",
      station_line("A\x1b") + records(1),
      {"control-byte@4"}},
