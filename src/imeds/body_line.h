@@ -30,13 +30,14 @@ struct StationLine {
 
 struct BodyLine {
   LineKind kind = LINE_UNREADABLE;
-  bool in_columns = false;      // a data line in the converter's layout
-  bool has_tab = false;         // a tab among the line's separators
-  int control_column = 0;       // 1-based column of the first control byte, 0 if none
-  Record record;                // LINE_RECORD
-  StationLine station;          // LINE_STATION
-  std::string unreadable;       // LINE_UNREADABLE: what was seen, in a few words
-  detail::ColumnsMemo columns;  // the time fields of the lines before
+  bool in_columns = false;  // a data line in the converter's layout
+  bool has_tab = false;     // a tab among the line's separators
+  int control_column = 0;   // 1-based column of the first control byte, 0 if none
+  Record record;            // LINE_RECORD
+  StationLine station;      // LINE_STATION
+  std::string unreadable;   // LINE_UNREADABLE: what was seen, in a few words
+  // The time fields of the lines before, by columns and by words.
+  detail::FieldMemo column_fields, word_fields;
 };
 
 // Reads one line (without its line end) after the three header lines.
@@ -62,8 +63,8 @@ inline void read_body_line(std::string_view line, BodyLine& out,
   // no control byte, and a tab only where its reading saw one.
   const bool columns = line.size() == static_cast<std::size_t>(DATA_LINE_WIDTH);
   bool has_tab = false;
-  if (columns ? detail::read_plain_columns(line, out.record, out.columns)
-              : detail::read_plain_words(line, out.record, has_tab)) {
+  if (columns ? detail::read_plain_columns(line, out.record, out.column_fields)
+              : detail::read_plain_words(line, out.record, has_tab, out.word_fields)) {
     out.kind = LINE_RECORD;
     out.in_columns = columns;
     out.has_tab = has_tab;

@@ -91,9 +91,164 @@ unsigned digit_at(const char* at) { return static_cast<unsigned char>(*at) - uns
 constexpr double POWERS_OF_TEN[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+#if defined(__SSE2__)
+enum MaskReading {
+  MASKS_READ,
+  MASKS_NOT_PLAIN,  // no plain line: read by columns or words
+  MASKS_UNSURE,     // read byte by byte
+};
+
+// The number of the digits from `first` to `last` (at most eight, within a
+// line of at least eight bytes starting at `line`).
+std::uint64_t digits_between(const char* line, std::size_t first, std::size_t last) {
+  const std::size_t count = last + 1 - first;
+  if (count == 0) return 0;
+  const std::uint64_t word = last >= 7 ? load8(line + last - 7) : load8(line) << (8 * (7 - last));
+  return eight_digits(word & (~std::uint64_t{0} << (8 * (8 - count))) & LOW_NIBBLES);
+}
+
+// A line of 16 to 64 bytes told by the classes of its bytes, found sixteen
+// at a time: where its words start and end, then each word's number read
+// eight digits at once.
+MaskReading read_words_by_masks(std::string_view line, Record& out, bool& has_tab,
+                                FieldMemo& memo) {
+  const char* text = line.data();
+  const std::size_t size = line.size();
+  std::uint64_t gap = 0, digit = 0, minus = 0, point = 0;
+  int tabs = 0;
+  for (std::size_t at = 0; at < size; at += 16) {
+    const std::size_t from = at + 16 <= size ? at : size - 16;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+    const __m128i tab = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'));
+    const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const auto bits = [from](__m128i is) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(is))) << from;
+    };
+    tabs |= _mm_movemask_epi8(tab);
+    gap |= bits(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), tab));
+    digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value));
+    minus |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+    point |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+  }
+  const std::uint64_t all = size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1;
+  const std::uint64_t words = all & ~gap;
+  std::uint64_t starts = words & ~(words << 1);
+  std::uint64_t ends = words & ~(words >> 1);
+  // Nothing but blanks, tabs, digits, minus signs and points; a minus only
+  // first in a word; then seven words, a point only in the last, once.
+  if ((gap | digit | minus | point) != all || (minus & ~starts) != 0) return MASKS_NOT_PLAIN;
+  for (int field = 0; field < TIME_FIELD_COUNT; ++field) {
+    if (starts == 0) return MASKS_NOT_PLAIN;
+    const auto first = static_cast<std::size_t>(__builtin_ctzll(starts));
+    const auto last = static_cast<std::size_t>(__builtin_ctzll(ends));
+    starts &= starts - 1;
+    ends &= ends - 1;
+    const std::size_t negative = (minus >> first) & 1;
+    const std::size_t count = last + 1 - first;
+    if (count == negative) return MASKS_NOT_PLAIN;  // a minus alone
+    if (count > 8) return MASKS_UNSURE;
+    // The word's bytes, its last the most significant, nothing before it.
+    const std::uint64_t bytes =
+        (last >= 7 ? load8(text + last - 7) : load8(text) << (8 * (7 - last))) &
+        (~std::uint64_t{0} << (8 * (8 - count)));
+    const auto k = static_cast<std::size_t>(field);
+    if (bytes == memo.bytes[k]) {
+      out.time[k] = memo.time[k];
+      continue;
+    }
+    const std::uint64_t digits =
+        negative != 0 ? bytes & ~(std::uint64_t{0xFF} << (8 * (8 - count))) : bytes;
+    const auto magnitude = static_cast<std::int64_t>(eight_digits(digits & LOW_NIBBLES));
+    const std::int64_t time = negative != 0 ? -magnitude : magnitude;
+    memo.bytes[k] = bytes;
+    memo.time[k] = time;
+    out.time[k] = time;
+  }
+  if (starts == 0 || (starts & (starts - 1)) != 0) return MASKS_NOT_PLAIN;
+  const auto first = static_cast<std::size_t>(__builtin_ctzll(starts));
+  const auto last = static_cast<std::size_t>(__builtin_ctzll(ends));
+  const std::uint64_t before_value = (std::uint64_t{1} << first) - 1;
+  if ((point & before_value) != 0 || (point & (point - 1)) != 0) return MASKS_NOT_PLAIN;
+  const std::size_t negative = (minus >> first) & 1;
+  // The integer digits end before the point, or with the word.
+  const std::size_t point_at =
+      point != 0 ? static_cast<std::size_t>(__builtin_ctzll(point)) : last + 1;
+  const std::size_t integers = point_at - first - negative;
+  const std::size_t decimals = point != 0 ? last - point_at : 0;
+  if (integers + decimals == 0 || integers + decimals > 15) return MASKS_NOT_PLAIN;
+  if (integers > 8 || decimals > 8) return MASKS_UNSURE;
+  const std::uint64_t whole = digits_between(text, first + negative, point_at - 1);
+  const std::uint64_t part = decimals > 0 ? digits_between(text, point_at + 1, last) : 0;
+  static constexpr std::uint64_t SCALES[9] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+  const std::uint64_t scaled = whole * SCALES[decimals] + part;
+  // Both exact, as in the reading byte by byte.
+  const double magnitude = static_cast<double>(scaled) / POWERS_OF_TEN[decimals];
+  out.asterisk_fields = 0;
+  out.shape = VALUE_FINITE;
+  out.value = negative != 0 ? -magnitude : magnitude;
+  out.value_text = line.substr(first, last + 1 - first);
+  has_tab = tabs != 0;
+  return MASKS_READ;
+}
+#endif
+
+// The same reading byte by byte, for the lines the masks leave: longer than
+// 64 bytes, shorter than 16, or with a word of more than eight digits.
+bool read_words_bytewise(std::string_view line, Record& out, bool& has_tab) {
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  bool tab = false;
+  for (int field = 0; field < TIME_FIELD_COUNT; ++field) {
+    at = pass_gap(at, end, tab);
+    if (at == end) return false;
+    const bool negative = *at == '-';
+    at += negative ? 1 : 0;
+    const char* const first = at;
+    std::uint64_t magnitude = 0;
+    for (unsigned digit; at < end && (digit = digit_at(at)) <= 9; ++at) {
+      magnitude = magnitude * 10 + digit;
+    }
+    if (at == first || at - first > 18 || (at < end && !is_gap(*at))) return false;
+    const auto value = static_cast<std::int64_t>(magnitude);
+    out.time[static_cast<std::size_t>(field)] = negative ? -value : value;
+  }
+  at = pass_gap(at, end, tab);
+  const char* const word = at;
+  const bool negative = at < end && *at == '-';
+  at += negative ? 1 : 0;
+  std::uint64_t scaled = 0;
+  int digits = 0;
+  int decimals = -1;  // none before the point is met
+  for (; at < end; ++at) {
+    const unsigned digit = digit_at(at);
+    if (digit <= 9) {
+      scaled = scaled * 10 + digit;
+      ++digits;
+      decimals += decimals >= 0 ? 1 : 0;
+    } else if (*at == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  const char* const word_end = at;
+  if (pass_gap(at, end, tab) != end) return false;
+  // Both exact: at most 15 digits and a power of ten below 2^53. The
+  // quotient is the double nearest to the decimal text.
+  const double magnitude = static_cast<double>(scaled) / POWERS_OF_TEN[decimals > 0 ? decimals : 0];
+  out.asterisk_fields = 0;
+  out.shape = VALUE_FINITE;
+  out.value = negative ? -magnitude : magnitude;
+  out.value_text = std::string_view(word, static_cast<std::size_t>(word_end - word));
+  has_tab = tab;
+  return true;
+}
+
 }  // namespace
 
-bool read_plain_columns(std::string_view line, Record& out, ColumnsMemo& memo) {
+bool read_plain_columns(std::string_view line, Record& out, FieldMemo& memo) {
 #if defined(__SSE2__)
   static_assert(DATA_LINE_WIDTH == 50 && TIME_FIELD_WIDTH == 6 && VALUE_DECIMALS == 4,
                 "the masks follow the layout");
@@ -152,55 +307,16 @@ bool read_plain_columns(std::string_view line, Record& out, ColumnsMemo& memo) {
 #endif
 }
 
-bool read_plain_words(std::string_view line, Record& out, bool& has_tab) {
-  const char* at = line.data();
-  const char* const end = at + line.size();
-  bool tab = false;
-  for (int field = 0; field < TIME_FIELD_COUNT; ++field) {
-    at = pass_gap(at, end, tab);
-    if (at == end) return false;
-    const bool negative = *at == '-';
-    at += negative ? 1 : 0;
-    const char* const first = at;
-    std::uint64_t magnitude = 0;
-    for (unsigned digit; at < end && (digit = digit_at(at)) <= 9; ++at) {
-      magnitude = magnitude * 10 + digit;
-    }
-    if (at == first || at - first > 18 || (at < end && !is_gap(*at))) return false;
-    const auto value = static_cast<std::int64_t>(magnitude);
-    out.time[static_cast<std::size_t>(field)] = negative ? -value : value;
+bool read_plain_words(std::string_view line, Record& out, bool& has_tab, FieldMemo& memo) {
+#if defined(__SSE2__)
+  if (line.size() >= 16 && line.size() <= 64) {
+    const MaskReading read = read_words_by_masks(line, out, has_tab, memo);
+    if (read != MASKS_UNSURE) return read == MASKS_READ;
   }
-  at = pass_gap(at, end, tab);
-  const char* const word = at;
-  const bool negative = at < end && *at == '-';
-  at += negative ? 1 : 0;
-  std::uint64_t scaled = 0;
-  int digits = 0;
-  int decimals = -1;  // none before the point is met
-  for (; at < end; ++at) {
-    const unsigned digit = digit_at(at);
-    if (digit <= 9) {
-      scaled = scaled * 10 + digit;
-      ++digits;
-      decimals += decimals >= 0 ? 1 : 0;
-    } else if (*at == '.' && decimals < 0) {
-      decimals = 0;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0 || digits > 15) return false;
-  const char* const word_end = at;
-  if (pass_gap(at, end, tab) != end) return false;
-  // Both exact: at most 15 digits and a power of ten below 2^53. The
-  // quotient is the double nearest to the decimal text.
-  const double magnitude = static_cast<double>(scaled) / POWERS_OF_TEN[decimals > 0 ? decimals : 0];
-  out.asterisk_fields = 0;
-  out.shape = VALUE_FINITE;
-  out.value = negative ? -magnitude : magnitude;
-  out.value_text = std::string_view(word, static_cast<std::size_t>(word_end - word));
-  has_tab = tab;
-  return true;
+#else
+  (void)memo;
+#endif
+  return read_words_bytewise(line, out, has_tab);
 }
 
 }  // namespace tolvane::imeds::detail

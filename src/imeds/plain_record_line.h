@@ -13,9 +13,10 @@
 
 namespace tolvane::imeds::detail {
 
-// The time fields of the last lines read by columns: each field's six bytes
-// and its number. A field as it was on the line before is not read again.
-struct ColumnsMemo {
+// The time fields of the last lines read at once: each field's bytes (at
+// most eight) and its number. A field as it was on the line before is not
+// read again.
+struct FieldMemo {
   std::uint64_t bytes[TIME_FIELD_COUNT] = {};  // none: no field's bytes are zeros
   std::int64_t time[TIME_FIELD_COUNT] = {};
 };
@@ -24,12 +25,12 @@ struct ColumnsMemo {
 // are blanks then digits and whose value is blanks, an optional minus,
 // digits, a point and the layout's decimals; every byte of it is a blank,
 // a digit, a minus or the point.
-bool read_plain_columns(std::string_view line, Record& out, ColumnsMemo& memo);
+bool read_plain_columns(std::string_view line, Record& out, FieldMemo& memo);
 
 // A line of seven words parted by blanks and tabs: six integers of an
 // optional minus and at most 18 digits, then a number of an optional minus
 // and at most 15 digits with at most one point among them. `has_tab` tells
 // whether a tab parts them; no other byte is on such a line.
-bool read_plain_words(std::string_view line, Record& out, bool& has_tab);
+bool read_plain_words(std::string_view line, Record& out, bool& has_tab, FieldMemo& memo);
 
 }  // namespace tolvane::imeds::detail

@@ -37,6 +37,12 @@ const std::vector<std::string> PLAIN_WORDS = {
     "-2015 -7 -1 -0 -6 0 123456789012345",
     "999999999999999999 1 1 0 0 0 0.00000000000001",
     "2015 7 1 0 6 0 1234567.12345678",
+    "1 1 1 0 0 0 5",                                   // shorter than sixteen bytes
+    "2015 7 1 0 6 0 5",                                // sixteen
+    std::string(41, ' ') + "2015 07 01 00 06 00 1.5",  // 64
+    std::string(42, ' ') + "2015 07 01 00 06 00 1.5",  // 65
+    "12345678 1 1 0 0 0 -1234567.87654321",
+    "123456789 1 1 0 0 0 -1.5",  // a time word of nine digits
 };
 
 // Bytes a line may hold where a plain one holds another.
@@ -99,13 +105,13 @@ std::vector<std::string> neighbours(const std::string& line) {
 
 TEST(PlainRecordLines, ThePlainLinesOfEachLayoutAreReadAtOnce) {
   Record record;
-  detail::ColumnsMemo memo;
+  detail::FieldMemo memo;
   for (const std::string& line : PLAIN_COLUMNS) {
     EXPECT_TRUE(detail::read_plain_columns(line, record, memo)) << "'" << line << "'";
   }
   for (const std::string& line : PLAIN_WORDS) {
     bool has_tab = false;
-    EXPECT_TRUE(detail::read_plain_words(line, record, has_tab)) << "'" << line << "'";
+    EXPECT_TRUE(detail::read_plain_words(line, record, has_tab, memo)) << "'" << line << "'";
   }
 }
 
@@ -127,18 +133,31 @@ TEST(PlainRecordLines, EveryLineNearAPlainOneIsReadAsByWords) {
 }
 
 TEST(PlainRecordLines, AStationsLinesInTurnAreReadAsByWords) {
-  // Hourly, then every 6 minutes, across a day, a month and a year.
-  BodyLine body;
-  char text[64];
-  for (const int step : {3600, 360}) {
-    for (int i = 0; i < 3000; ++i) {
-      const int seconds = 23 * 3600 + i * step;
-      const int day = 31 + seconds / 86400;
-      std::snprintf(text, sizeof text, "%6d%6d%6d%6d%6d%6d%14.4f", day > 31 ? 2012 : 2011,
-                    day > 31 ? 1 : 12, day > 31 ? day - 31 : 31, seconds / 3600 % 24,
-                    seconds / 60 % 60, 0, (i % 7 - 3) * 0.0371);
-      expect_read_alike(text, body);
-      if (testing::Test::HasFatalFailure()) return;
+  // Hourly, then every 6 minutes, across a day, a month and a year, in
+  // columns, with single blanks, and zero-padded four blanks apart.
+  for (int layout = 0; layout < 3; ++layout) {
+    BodyLine body;
+    char text[80];
+    for (const int step : {3600, 360}) {
+      for (int i = 0; i < 3000; ++i) {
+        const int seconds = 23 * 3600 + i * step;
+        const int day = 31 + seconds / 86400;
+        const int f[6] = {day > 31 ? 2012 : 2011, day > 31 ? 1 : 12, day > 31 ? day - 31 : 31,
+                          seconds / 3600 % 24,    seconds / 60 % 60, 0};
+        const double value = (i % 7 - 3) * 0.0371;
+        if (layout == 0) {
+          std::snprintf(text, sizeof text, "%6d%6d%6d%6d%6d%6d%14.4f", f[0], f[1], f[2], f[3], f[4],
+                        f[5], value);
+        } else if (layout == 1) {
+          std::snprintf(text, sizeof text, "%d %d %d %d %d %d %.4f", f[0], f[1], f[2], f[3], f[4],
+                        f[5], value);
+        } else {
+          std::snprintf(text, sizeof text, "%04d    %02d    %02d    %02d    %02d    %02d    %.3f",
+                        f[0], f[1], f[2], f[3], f[4], f[5], value);
+        }
+        expect_read_alike(text, body);
+        if (testing::Test::HasFatalFailure()) return;
+      }
     }
   }
 }
