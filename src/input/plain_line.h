@@ -203,22 +203,62 @@ inline void store_plain(TextField& target, const PlainText& value) {
 }
 inline void store_plain(UnusedText&, const PlainText&) {}
 
-// Past the blanks and tabs from `p`, sixteen bytes at a time: the runs of
-// aligned columns take a step or two. A LF ahead ends the run.
+#if defined(__SSE2__)
+// Bit i set where byte i of `bytes` is of class K: one comparison per byte
+// the class has in CHAR_CLASS.
+template <CharClass K>
+[[gnu::always_inline]] inline unsigned class_bits(__m128i bytes) {
+  __m128i of_class = _mm_setzero_si128();
+#pragma GCC unroll 8
+  for (const unsigned char c : CLASS_BYTES<K>) {
+    of_class = _mm_or_si128(of_class, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c))));
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(of_class));
+}
+#endif
+
+// Past the blanks and tabs from `p` (the gap's CC_BLANK), sixteen bytes at a
+// time: the runs of aligned columns take a step or two. A LF ahead ends the
+// run.
 [[gnu::always_inline]] inline const unsigned char* skip_blanks(const unsigned char* p) {
 #if defined(__SSE2__)
   for (;;) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
+    const unsigned blanks =
+        class_bits<CC_BLANK>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     if (blanks != 0xffff) return p + __builtin_ctz(~blanks);
     p += 16;
   }
 #else
-  while (is_blank(*p)) ++p;
+  while (CHAR_CLASS[*p] == CC_BLANK) ++p;
   return p;
 #endif
 }
+
+// The gap rule (gap_of_classes) for gaps of two and three bytes before a
+// value, as sums of the classes' numbers: a blank counts 1, a comma or
+// semicolon 2, a line end or slash 3, so blanks with at most one delimiter
+// add up to at most one more than their count, and a second delimiter or
+// an end to more. Proven below for every class of every byte.
+constexpr bool short_gap_passes(CharClass first, CharClass second) { return first + second <= 3; }
+constexpr bool short_gap_passes(CharClass first, CharClass second, CharClass third) {
+  return first + second + third <= 4;
+}
+constexpr bool short_gaps_follow_the_rule() {
+  constexpr CharClass GAP_CLASSES[] = {CC_BLANK, CC_DELIMITER, CC_END};
+  for (const CharClass a : GAP_CLASSES) {
+    if ((a != CC_END) != (gap_of_classes({a, CC_VALUE}) == GAP_VALUE)) return false;
+    for (const CharClass b : GAP_CLASSES) {
+      if (short_gap_passes(a, b) != (gap_of_classes({a, b, CC_VALUE}) == GAP_VALUE)) return false;
+      for (const CharClass c : GAP_CLASSES) {
+        if (short_gap_passes(a, b, c) != (gap_of_classes({a, b, c, CC_VALUE}) == GAP_VALUE)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(short_gaps_follow_the_rule());
 
 // From the separator after a value to the first character of the next one
 // on the same line, as eat_separator passes over it: blanks and tabs, with
@@ -228,26 +268,28 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 [[gnu::always_inline]] inline const unsigned char* next_value(const unsigned char* separator,
                                                               const CharClass first) {
   // Most gaps are one to three bytes: they are told by the classes of the
-  // bytes, as the longer ones below would read them. Blanks (1) with at
-  // most one comma or semicolon (2) add up to at most one more than their
-  // count; a second comma (a null value) or a line end or slash (3) adds
-  // up to more.
+  // bytes (short_gap_passes), as the longer ones below would read them.
   const CharClass second = CHAR_CLASS[separator[1]];
   if (second == CC_VALUE) return first != CC_END ? separator + 1 : nullptr;
   const CharClass third = CHAR_CLASS[separator[2]];
-  if (third == CC_VALUE) return first + second <= 3 ? separator + 2 : nullptr;
+  if (third == CC_VALUE) return short_gap_passes(first, second) ? separator + 2 : nullptr;
   if (CHAR_CLASS[separator[3]] == CC_VALUE) {
-    return first + second + third <= 4 ? separator + 3 : nullptr;
+    return short_gap_passes(first, second, third) ? separator + 3 : nullptr;
   }
-  // Blanks and tabs, then the next value (not the separator itself, which
-  // is none), or a comma or semicolon and maybe more of them.
-  const unsigned char* p = skip_blanks(separator);
-  const CharClass after_blanks = CHAR_CLASS[*p];
-  if (after_blanks == CC_VALUE) return p;
-  if (after_blanks != CC_DELIMITER) return nullptr;
-  ++p;
-  if (is_blank(*p)) p = skip_blanks(p);
-  return is_separator(*p) ? nullptr : p;
+  // A longer gap by the rule itself, each run of blanks passed sixteen
+  // bytes at a time.
+  int delimiters = 0;
+  for (const unsigned char* p = separator;; ++p) {
+    p = skip_blanks(p);
+    switch (gap_step(CHAR_CLASS[*p], delimiters)) {
+      case GAP_VALUE:
+        return p;
+      case GAP_GOES_ON:
+        continue;
+      default:
+        return nullptr;
+    }
+  }
 }
 
 // The next value after the blanks that end a number in columns: `stop` is

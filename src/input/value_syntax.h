@@ -1,7 +1,8 @@
-// Internal to the reader: the syntax of one value, written once. Each scan
-// reads an integer, a real or a text value, or a null value, with the repeat
-// prefix in front of it, from a character source, and stops at the
-// separator after it. Two sources use them:
+// Internal to the reader: the syntax of one value, and of the gap between two
+// values, written once. Each scan reads an integer, a real or a text value,
+// or a null value, with the repeat prefix in front of it, from a character
+// source, and stops at the separator after it; scan_gap reads on from there
+// to the next value. Two sources use them:
 //
 // - the statement's own characters (value_readers.h), through next_char:
 //   refills, CR LF pairs, a pending character, the end of the data;
@@ -35,8 +36,10 @@
 //                                    when left pending for the next value
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 #include "real_conversion.h"
@@ -83,6 +86,69 @@ TOLVANE_SCAN ScanOutcome after_repeat_count(Source& in, uint64_t count, Scan& s,
   c = in.next();
   return null_value(c, s) ? SCAN_NULL : SCAN_VALUE;
 }
+
+// ---- The gap between values ---------------------------------------------
+
+// After a value, from the separator that ends it: blanks and tabs with at
+// most one comma or semicolon among them, up to the first character of the
+// next value on the line. A second comma or semicolon there stands for a
+// null value; a line end or a slash ends the line's values.
+enum GapOutcome { GAP_VALUE, GAP_NULL, GAP_END, GAP_GOES_ON };
+
+// The rule, one byte's class at a time: `delimiters` counts the commas and
+// semicolons of the gap so far. GAP_GOES_ON while the gap goes on.
+constexpr GapOutcome gap_step(CharClass k, int& delimiters) {
+  switch (k) {
+    case CC_VALUE:
+      return GAP_VALUE;
+    case CC_BLANK:
+      return GAP_GOES_ON;
+    case CC_DELIMITER:
+      return ++delimiters > 1 ? GAP_NULL : GAP_GOES_ON;
+    case CC_END:
+      break;
+  }
+  return GAP_END;
+}
+
+// The gap from `c` (the separator after a value, taken) over a source: how
+// it ends, with `c` the character it ends at, taken too.
+template <typename Source>
+TOLVANE_SCAN GapOutcome scan_gap(Source& in, int& c) {
+  int delimiters = 0;
+  for (;;) {
+    const GapOutcome o = gap_step(CHAR_CLASS[static_cast<unsigned char>(c)], delimiters);
+    if (o != GAP_GOES_ON) return o;
+    c = in.next();
+  }
+}
+
+// The rule over the classes of a gap's bytes, the first its separator's:
+// what the fast routes' own tests of a gap are proven equal to.
+constexpr GapOutcome gap_of_classes(std::initializer_list<CharClass> classes) {
+  int delimiters = 0;
+  for (const CharClass k : classes) {
+    if (const GapOutcome o = gap_step(k, delimiters); o != GAP_GOES_ON) return o;
+  }
+  return GAP_GOES_ON;
+}
+
+// The bytes of one class, from CHAR_CLASS, for tests that look at many
+// bytes at once (sixteen at a time: one comparison per byte listed).
+constexpr std::size_t class_size(CharClass k) {
+  std::size_t n = 0;
+  for (const CharClass c : CHAR_CLASS) n += c == k ? 1 : 0;
+  return n;
+}
+template <CharClass K>
+inline constexpr auto CLASS_BYTES = [] {
+  std::array<unsigned char, class_size(K)> bytes{};
+  std::size_t n = 0;
+  for (std::size_t b = 0; b < CHAR_CLASS.size(); ++b) {
+    if (CHAR_CLASS[b] == K) bytes[n++] = static_cast<unsigned char>(b);
+  }
+  return bytes;
+}();
 
 // ---- Integers -------------------------------------------------------------
 
