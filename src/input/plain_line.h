@@ -206,14 +206,15 @@ inline void store_plain(UnusedText&, const PlainText&) {}
 #if defined(__SSE2__)
 // Bit i set where byte i of `bytes` is of class K: one comparison per byte
 // the class has in CHAR_CLASS.
+template <CharClass K, std::size_t... I>
+[[gnu::always_inline]] inline unsigned class_bits(__m128i bytes, std::index_sequence<I...>) {
+  static_assert(sizeof...(I) > 0);
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      (... | _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(CLASS_BYTES<K>[I]))))));
+}
 template <CharClass K>
 [[gnu::always_inline]] inline unsigned class_bits(__m128i bytes) {
-  __m128i of_class = _mm_setzero_si128();
-#pragma GCC unroll 8
-  for (const unsigned char c : CLASS_BYTES<K>) {
-    of_class = _mm_or_si128(of_class, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c))));
-  }
-  return static_cast<unsigned>(_mm_movemask_epi8(of_class));
+  return class_bits<K>(bytes, std::make_index_sequence<CLASS_BYTES<K>.size()>{});
 }
 #endif
 
@@ -277,19 +278,15 @@ static_assert(short_gaps_follow_the_rule());
     return short_gap_passes(first, second, third) ? separator + 3 : nullptr;
   }
   // A longer gap by the rule itself, each run of blanks passed sixteen
-  // bytes at a time.
+  // bytes at a time: blanks, and after a first comma or semicolon blanks
+  // again, up to what ends the gap.
   int delimiters = 0;
-  for (const unsigned char* p = separator;; ++p) {
-    p = skip_blanks(p);
-    switch (gap_step(CHAR_CLASS[*p], delimiters)) {
-      case GAP_VALUE:
-        return p;
-      case GAP_GOES_ON:
-        continue;
-      default:
-        return nullptr;
-    }
-  }
+  const unsigned char* p = skip_blanks(separator);
+  const GapOutcome after_blanks = gap_step(CHAR_CLASS[*p], delimiters);
+  if (after_blanks != GAP_GOES_ON) return after_blanks == GAP_VALUE ? p : nullptr;
+  ++p;
+  if (CHAR_CLASS[*p] == CC_BLANK) p = skip_blanks(p);
+  return gap_step(CHAR_CLASS[*p], delimiters) == GAP_VALUE ? p : nullptr;
 }
 
 // The next value after the blanks that end a number in columns: `stop` is
