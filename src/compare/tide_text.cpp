@@ -10,13 +10,18 @@
 namespace tolvane::compare {
 namespace {
 
+// A figure in a column `width` wide; one wider than it (a scatter index
+// about a mean near zero) keeps a blank before it, so that columns never run
+// together.
 std::string fixed(const std::optional<double>& value, int width, int decimals) {
-  char text[64];
+  char text[400];  // the widest double, 309 digits before the point
+  int length = 0;
   if (value) {
-    std::snprintf(text, sizeof text, "%*.*f", width, decimals, *value);
+    length = std::snprintf(text, sizeof text, "%*.*f", width, decimals, *value);
   } else {
-    std::snprintf(text, sizeof text, "%*s", width, "-");
+    length = std::snprintf(text, sizeof text, "%*s", width, "-");
   }
+  if (length >= width && text[0] != ' ') return std::string(" ") + text;
   return text;
 }
 
