@@ -48,6 +48,12 @@ void add_extrema(const Pairs& file_pairs, const CompareOptions& options, TidePoo
   out.low_water = tides::extrema_skill(low);
   tides::add_extrema_tally(pool.high, high);
   tides::add_extrema_tally(pool.low, low);
+  // Only the page draws them: otherwise every station would keep its own
+  // till the reports.
+  if (!options.keep_chart) {
+    out.observed_extrema = tides::SeriesExtrema{};
+    out.model_extrema = tides::SeriesExtrema{};
+  }
 }
 
 // Why an analysis has no constants, in its own words where it has some.

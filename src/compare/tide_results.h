@@ -52,7 +52,8 @@ struct StationTides {
   std::optional<Statistics> residual;
   std::optional<double> wof;  // with a tolerance
   std::optional<bool> wof_pass;
-  // Found on the paired values of each side, kept for the page.
+  // Found on the paired values of each side, kept for the page (empty
+  // without one).
   tides::SeriesExtrema observed_extrema;
   tides::SeriesExtrema model_extrema;
   tides::ExtremaSkill high_water;
