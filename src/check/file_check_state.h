@@ -58,6 +58,17 @@ struct FileCheck {
   imeds::BodyLine body;
   std::vector<std::string_view> words;
   imeds::ImedsGuard guard;  // tells a file that is not IMEDS
+  // While every step of the station's times goes back, its steps back are
+  // held: all of them together are one time-reversed finding.
+  struct StepBack {
+    std::uint64_t line;
+    Seconds time;
+    Seconds previous;
+  };
+  bool all_back = true;
+  std::uint64_t steps_back = 0;
+  std::vector<StepBack> held_back;  // the first findings_kept of them
+  std::uint64_t first_time_line = 0;
 };
 
 // A text from the file as findings quote it: in quotes, cut after 60 bytes.
@@ -90,6 +101,8 @@ void compare_with_expected(FileCheck& check);
 // stored as the station's latest.
 bool check_record_time(FileCheck& check, const imeds::Record& record, Seconds& time);
 void settle_gaps(FileCheck& check);
+// At the end of a station: its times all back, or the steps back held.
+void settle_steps_back(FileCheck& check);
 
 // Values: value_checks.cpp
 void check_record_value(FileCheck& check, const imeds::Record& record, bool timed, Seconds time);

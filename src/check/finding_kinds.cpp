@@ -71,6 +71,9 @@ constexpr KindText KINDS[FINDING_KIND_COUNT] = {
      "pandas crashes"},
     {"time-not-increasing",
      "the time goes back or repeats: series read as time-ordered are misaligned"},
+    {"time-reversed",
+     "every time of the station goes back (records newest first): series read as "
+     "time-ordered run backwards"},
     {"gap", "records are missing here: a step over 1.5 times the station's usual step"},
     {"fill-value",
      "a missing or dry value written as a number: readers take it as a measurement and "

@@ -73,6 +73,7 @@ void begin_station(FileCheck& check, const imeds::StationLine& station, std::str
 void end_station(FileCheck& check) {
   if (!check.in_station) return;
   settle_gaps(check);
+  settle_steps_back(check);
   end_station_values(check);
   check.station.step = check.steps.usual;
   if (check.options->keep_chart) {

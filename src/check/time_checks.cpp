@@ -25,7 +25,42 @@ void report_gap(FileCheck& check, const imeds::TimeStep& step) {
   });
 }
 
+void step_back_finding(FileCheck& check, std::uint64_t line, Seconds time, Seconds previous) {
+  add_finding(check, FINDING_TIME_NOT_INCREASING, line, [&] {
+    return imeds::time_text(time) +
+           (time == previous ? " again" : " after " + imeds::time_text(previous));
+  });
+}
+
+// The steps back held so far are occasional ones after all.
+void release_steps_back(FileCheck& check) {
+  check.all_back = false;
+  const std::uint64_t held = check.held_back.size();
+  for (const FileCheck::StepBack& step : check.held_back) {
+    step_back_finding(check, step.line, step.time, step.previous);
+  }
+  // Those past the ones kept are counted all the same.
+  check.report.finding_counts[FINDING_TIME_NOT_INCREASING] += check.steps_back - held;
+  std::vector<FileCheck::StepBack>().swap(check.held_back);
+}
+
 }  // namespace
+
+void settle_steps_back(FileCheck& check) {
+  if (check.all_back && check.steps_back > 0) {
+    const std::uint64_t records = check.steps_back + 1;
+    const Seconds first = check.station.first;
+    const Seconds last = check.station.last;
+    add_finding(check, FINDING_TIME_REVERSED, check.first_time_line, [&] {
+      return "every time goes back: " + std::to_string(records) + " records from " +
+             imeds::time_text(first) + " back to " + imeds::time_text(last);
+    });
+  }
+  check.all_back = true;
+  check.steps_back = 0;
+  std::vector<FileCheck::StepBack>().swap(check.held_back);
+  check.first_time_line = 0;
+}
 
 void settle_gaps(FileCheck& check) {
   for (const imeds::TimeStep& gap : imeds::settle_steps(check.steps)) report_gap(check, gap);
@@ -53,14 +88,20 @@ bool check_record_time(FileCheck& check, const imeds::Record& record, Seconds& t
   if (!station.has_time) {
     station.has_time = true;
     station.first = time;
+    check.first_time_line = check.line;
   }
   station.last = time;
-  if (check.has_previous_time && time <= check.previous_time) {
+  if (check.has_previous_time) {
     const Seconds previous = check.previous_time;
-    add_finding(check, FINDING_TIME_NOT_INCREASING, check.line, [&] {
-      return imeds::time_text(time) +
-             (time == previous ? " again" : " after " + imeds::time_text(previous));
-    });
+    if (check.all_back && time >= previous) release_steps_back(check);
+    if (check.all_back) {
+      ++check.steps_back;
+      if (check.held_back.size() < check.options->findings_kept) {
+        check.held_back.push_back(FileCheck::StepBack{check.line, time, previous});
+      }
+    } else if (time <= previous) {
+      step_back_finding(check, check.line, time, previous);
+    }
   }
   // A step is measured from the latest time seen, so that a time going back
   // does not make the next one look like a gap.

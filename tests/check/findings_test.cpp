@@ -43,6 +43,21 @@ const std::vector<FindingCase> FINDING_CASES = {
      station_line("A") + records(3) + data_line(2024, 9, 26, 0, 6, 0, "1.0000") +
          data_line(2024, 9, 26, 0, 6, 0, "1.0000") + data_line(2024, 9, 26, 0, 12, 0, "1.0000"),
      {"time-not-increasing@8", "time-not-increasing@9"}},
+    {"records newest first: one finding at the first",
+     station_line("A") + data_line(2024, 9, 26, 0, 12, 0, "1.0000") +
+         data_line(2024, 9, 26, 0, 6, 0, "1.0000") + data_line(2024, 9, 26, 0, 0, 0, "1.0000") +
+         station_line("B") + data_line(2024, 9, 26, 0, 6, 0, "1.0000") +
+         data_line(2024, 9, 26, 0, 0, 0, "1.0000"),
+     {"time-reversed@5", "time-reversed@9"}},
+    {"newest first, then a step forward: occasional steps back",
+     station_line("A") + data_line(2024, 9, 26, 0, 12, 0, "1.0000") +
+         data_line(2024, 9, 26, 0, 6, 0, "1.0000") + data_line(2024, 9, 26, 0, 0, 0, "1.0000") +
+         data_line(2024, 9, 26, 0, 18, 0, "1.0000"),
+     {"time-not-increasing@6", "time-not-increasing@7"}},
+    {"newest first with a time repeated",
+     station_line("A") + data_line(2024, 9, 26, 0, 12, 0, "1.0000") +
+         data_line(2024, 9, 26, 0, 6, 0, "1.0000") + data_line(2024, 9, 26, 0, 6, 0, "1.0000"),
+     {"time-not-increasing@6", "time-not-increasing@7"}},
     {"gap of 30 minutes in a 6-minute series",
      station_line("A") + records(4) + records(3, 48),
      {"gap@9"}},
@@ -159,6 +174,33 @@ TEST(CheckFindings, OtherWritersLayout) {
   EXPECT_EQ(finding_list(misread), (std::vector<std::string>{"identifier-blank@4", "infinity@5",
                                                              "time-not-increasing@6"}));
   EXPECT_EQ(misread.stations[0].identifier, "Fernandina Beach");
+}
+
+// A station newest first is one finding however long, its steps back
+// counted only as that; steps back held and then released are all counted.
+TEST(CheckFindings, TimeReversedStations) {
+  std::string reversed = station_line("A");
+  for (int m = 2999; m >= 0; --m) {
+    reversed += data_line(2024, 9, 26 + m / 1440, m / 60 % 24, m % 60, 0, "1.0000");
+  }
+  const FileReport report = check_bytes(HEADER + reversed, 0, false, without_value_tests());
+  ASSERT_FALSE(report.failed) << report.error;
+  ASSERT_EQ(report.findings.size(), 1u);
+  EXPECT_EQ(report.findings[0].text,
+            "every time goes back: 3000 records from 2024-09-28T01:59:00 back to "
+            "2024-09-26T00:00:00");
+  EXPECT_EQ(report.finding_counts[tolvane::check::FINDING_TIME_REVERSED], 1u);
+  EXPECT_EQ(report.finding_counts[tolvane::check::FINDING_TIME_NOT_INCREASING], 0u);
+
+  // The same, then one step forward: 2999 steps back, the first 1000 kept.
+  const FileReport broken = check_bytes(
+      HEADER + reversed + data_line(2024, 9, 28, 2, 0, 0, "1.0000"), 0, false,
+      without_value_tests());
+  EXPECT_EQ(broken.finding_counts[tolvane::check::FINDING_TIME_REVERSED], 0u);
+  EXPECT_EQ(broken.finding_counts[tolvane::check::FINDING_TIME_NOT_INCREASING], 2999u);
+  ASSERT_EQ(broken.findings.size(), 1000u);
+  EXPECT_EQ(broken.findings[0].line, 6u);
+  EXPECT_EQ(broken.findings[0].text, "2024-09-28T01:58:00 after 2024-09-28T01:59:00");
 }
 
 // What was seen is said in the finding, values quoted as written.
