@@ -102,6 +102,10 @@ bool compare_tides(const Pairs& pairs, std::uint64_t n_observed, double latitude
   out = StationTides{};
   add_extrema(pairs, options, pool, out);
 
+  if (!std::isfinite(latitude)) {
+    out.note = "the station has no latitude for the nodal corrections";
+    return true;
+  }
   tides::AnalysisOptions analysis_options;
   analysis_options.latitude = latitude;
   const tides::TidalAnalysis observed =

@@ -382,6 +382,23 @@ TEST(CompareTides, NoConstantsNoResidual) {
   EXPECT_EQ(high["time_cf"], 100.0);
   EXPECT_EQ(s["all"]["residual"]["n"], 0);
   EXPECT_EQ(s["all"]["wof"], nullptr);
+
+  // The text says why, whether the latitude is 0 or not a number at all.
+  for (const char* latitude : {"0.000000", "nan"}) {
+    SCOPED_TRACE(latitude);
+    std::string text = reference_station("EQ", as_written, 0);
+    text.replace(text.find("0.000000"), 8, latitude);
+    TempDir dir;
+    write_file(dir / "o", HEADER + text);
+    const auto run = run_compare(dir, {"o", "o", "--tides"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string note = std::string(latitude) == "nan"
+                                 ? "the station has no latitude for the nodal corrections"
+                                 : "the nodal corrections of ALP1 need a latitude other than 0";
+    EXPECT_NE(run.out.find("\nconstituents at EQ: " + note + "\nhigh and low waters"),
+              std::string::npos)
+        << run.out;
+  }
 }
 
 TEST(CompareTides, OnlyAskedForAndWithoutTolerance) {
