@@ -15,28 +15,9 @@ constexpr double TWO_PI = 6.283185307179586;
 constexpr int MAX_POWER = 4;
 constexpr std::size_t POWERS = 2 * MAX_POWER + 1;
 
-// The product of two complex numbers as written, without the checks for
-// infinities and NaNs that std::complex's operator* makes (none occur here:
-// every factor is a unit number or a correction near 1).
-inline std::complex<double> times(std::complex<double> a, std::complex<double> b) {
-  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
 std::complex<double> unit(double cycles) {
   const double angle = TWO_PI * cycles;
   return {std::cos(angle), std::sin(angle)};
-}
-
-// z^k for an integer k (z^-k = conj(z)^k for the unit numbers and the
-// corrections' conjugate powers alike: F^|k| e^{i k theta}).
-std::complex<double> integer_power(std::complex<double> z, int k) {
-  if (k < 0) {
-    z = std::conj(z);
-    k = -k;
-  }
-  std::complex<double> result = 1.0;
-  for (int j = 0; j < k; ++j) result = times(result, z);
-  return result;
 }
 
 double latitude_ratio(int factor, double sine) {
@@ -119,65 +100,155 @@ bool plan_constituent_terms(const std::vector<std::size_t>& constituents, double
   return true;
 }
 
-void evaluate_constituent_terms(const ConstituentTerms& terms, double day,
-                                std::complex<double>* out) {
-  const AstronomicalArguments arguments = astronomical_arguments(day);
-  std::complex<double> powers[6][POWERS];
+namespace {
+
+// Complex numbers of a block of times, real and imaginary parts apart, so
+// that each step runs over the block's times in one vectorisable loop.
+struct BlockValues {
+  double re[TERM_BLOCK];
+  double im[TERM_BLOCK];
+};
+
+inline void set_product(BlockValues& out, const BlockValues& a, const BlockValues& b,
+                        std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const double re = a.re[k] * b.re[k] - a.im[k] * b.im[k];
+    const double im = a.re[k] * b.im[k] + a.im[k] * b.re[k];
+    out.re[k] = re;
+    out.im[k] = im;
+  }
+}
+
+// out *= z^power for an integer power (z^-k = conj(z)^k).
+inline void multiply_by_power(BlockValues& out, const BlockValues& z, int power,
+                              std::size_t count) {
+  const double sign = power < 0 ? -1.0 : 1.0;
+  for (int j = 0; j < std::abs(power); ++j) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const double zr = z.re[k], zi = sign * z.im[k];
+      const double re = out.re[k] * zr - out.im[k] * zi;
+      const double im = out.re[k] * zi + out.im[k] * zr;
+      out.re[k] = re;
+      out.im[k] = im;
+    }
+  }
+}
+
+}  // namespace
+
+void evaluate_constituent_terms(const ConstituentTerms& terms, const double* days,
+                                std::size_t count, double* re, double* im) {
+  // The arguments' exponentials and their powers -MAX_POWER ... MAX_POWER.
+  static thread_local BlockValues powers[6][POWERS];
+  static thread_local BlockValues monomials[32];
+  static thread_local BlockValues correction[MAX_SIMPLE_CONSTITUENTS];
+  static thread_local BlockValues simple_term[MAX_SIMPLE_CONSTITUENTS];
+  static thread_local AstronomicalArguments arguments[TERM_BLOCK];
+  for (std::size_t k = 0; k < count; ++k) {
+    arguments[k] = astronomical_arguments(days[k]);
+    for (std::size_t a = 0; a < 6; ++a) {
+      const double angle = TWO_PI * arguments[k].cycles[a];
+      powers[a][MAX_POWER].re[k] = 1.0;
+      powers[a][MAX_POWER].im[k] = 0.0;
+      powers[a][MAX_POWER + 1].re[k] = std::cos(angle);
+      powers[a][MAX_POWER + 1].im[k] = std::sin(angle);
+    }
+  }
   for (std::size_t a = 0; a < 6; ++a) {
-    const std::complex<double> e = unit(arguments.cycles[a]);
-    powers[a][MAX_POWER] = 1.0;
-    for (int k = 1; k <= MAX_POWER; ++k) {
-      const std::complex<double> next = times(powers[a][MAX_POWER + k - 1], e);
-      powers[a][MAX_POWER + k] = next;
-      powers[a][MAX_POWER - k] = std::conj(next);
+    for (int p = 2; p <= MAX_POWER; ++p) {
+      set_product(powers[a][MAX_POWER + p], powers[a][MAX_POWER + p - 1], powers[a][MAX_POWER + 1],
+                  count);
+    }
+    for (int p = 1; p <= MAX_POWER; ++p) {
+      for (std::size_t k = 0; k < count; ++k) {
+        powers[a][MAX_POWER - p].re[k] = powers[a][MAX_POWER + p].re[k];
+        powers[a][MAX_POWER - p].im[k] = -powers[a][MAX_POWER + p].im[k];
+      }
     }
   }
   constexpr std::size_t P = 3, NP = 4, PP = 5;  // argument positions of p, N', p'
-  std::complex<double> monomials[32];
   for (std::size_t m = 0; m < terms.monomials.size(); ++m) {
     const auto& k = terms.monomials[m];
-    monomials[m] = times(times(powers[P][MAX_POWER + k[0]], powers[NP][MAX_POWER + k[1]]),
-                         powers[PP][MAX_POWER + k[2]]);
+    set_product(monomials[m], powers[P][MAX_POWER + k[0]], powers[NP][MAX_POWER + k[1]], count);
+    set_product(monomials[m], monomials[m], powers[PP][MAX_POWER + k[2]], count);
   }
   // Each simple constituent: its correction Z = F e^{2 pi i U} and its term
   // Z e^{2 pi i V}.
-  std::complex<double> correction[MAX_SIMPLE_CONSTITUENTS];
-  std::complex<double> simple_term[MAX_SIMPLE_CONSTITUENTS];
   for (std::size_t j = 0; j < terms.simple.size(); ++j) {
     const ConstituentTerms::Simple& simple = terms.simple[j];
-    std::complex<double> z = 1.0;
-    for (const auto& [monomial, ratio] : simple.satellites) z += times(ratio, monomials[monomial]);
-    std::complex<double> argument = simple.offset;
-    for (std::size_t a = 0; a < 6; ++a) {
-      if (simple.doodson[a] != 0) argument = times(argument, powers[a][MAX_POWER + simple.doodson[a]]);
+    BlockValues& z = correction[j];
+    for (std::size_t k = 0; k < count; ++k) {
+      z.re[k] = 1.0;
+      z.im[k] = 0.0;
     }
-    correction[j] = z;
-    simple_term[j] = times(z, argument);
+    for (const auto& [m, ratio] : simple.satellites) {
+      const double rr = ratio.real(), ri = ratio.imag();
+      const BlockValues& x = monomials[m];
+      for (std::size_t k = 0; k < count; ++k) {
+        z.re[k] += rr * x.re[k] - ri * x.im[k];
+        z.im[k] += rr * x.im[k] + ri * x.re[k];
+      }
+    }
+    BlockValues& term = simple_term[j];
+    const double orr = simple.offset.real(), ori = simple.offset.imag();
+    for (std::size_t k = 0; k < count; ++k) {
+      term.re[k] = z.re[k] * orr - z.im[k] * ori;
+      term.im[k] = z.re[k] * ori + z.im[k] * orr;
+    }
+    for (std::size_t a = 0; a < 6; ++a) {
+      if (simple.doodson[a] != 0) {
+        set_product(term, term, powers[a][MAX_POWER + simple.doodson[a]], count);
+      }
+    }
   }
   for (std::size_t c = 0; c < terms.chosen.size(); ++c) {
     const ConstituentTerms::Chosen& chosen = terms.chosen[c];
+    double* out_re = re + c * count;
+    double* out_im = im + c * count;
     if (chosen.integer_powers) {
-      std::complex<double> term = 1.0;
-      for (const auto& part : chosen.parts) {
-        term = times(term,
-                     integer_power(simple_term[part.simple], static_cast<int>(part.coefficient)));
+      BlockValues term;
+      const auto& first = chosen.parts.front();
+      if (first.coefficient == 1.0) {
+        std::copy(simple_term[first.simple].re, simple_term[first.simple].re + count, term.re);
+        std::copy(simple_term[first.simple].im, simple_term[first.simple].im + count, term.im);
+      } else {
+        std::fill(term.re, term.re + count, 1.0);
+        std::fill(term.im, term.im + count, 0.0);
+        multiply_by_power(term, simple_term[first.simple], static_cast<int>(first.coefficient),
+                          count);
       }
-      out[c] = term;
+      for (std::size_t part = 1; part < chosen.parts.size(); ++part) {
+        multiply_by_power(term, simple_term[chosen.parts[part].simple],
+                          static_cast<int>(chosen.parts[part].coefficient), count);
+      }
+      std::copy(term.re, term.re + count, out_re);
+      std::copy(term.im, term.im + count, out_im);
       continue;
     }
     // F = prod F_j^|c_j|, theta = 2 pi sum c_j (V_j + U_j), V_j reduced.
-    double amplitude = 1.0, cycles = 0.0;
-    for (const auto& part : chosen.parts) {
-      const ConstituentTerms::Simple& simple = terms.simple[part.simple];
-      double v = 0;
-      for (std::size_t a = 0; a < 6; ++a) v += simple.doodson[a] * arguments.cycles[a];
-      v = std::fmod(v + simple.semi, 1.0);
-      const std::complex<double> z = correction[part.simple];
-      amplitude *= std::pow(std::abs(z), std::fabs(part.coefficient));
-      cycles += part.coefficient * (v + std::arg(z) / TWO_PI);
+    for (std::size_t k = 0; k < count; ++k) {
+      double amplitude = 1.0, cycles = 0.0;
+      for (const auto& part : chosen.parts) {
+        const ConstituentTerms::Simple& simple = terms.simple[part.simple];
+        double v = 0;
+        for (std::size_t a = 0; a < 6; ++a) v += simple.doodson[a] * arguments[k].cycles[a];
+        v = std::fmod(v + simple.semi, 1.0);
+        const std::complex<double> z(correction[part.simple].re[k], correction[part.simple].im[k]);
+        amplitude *= std::pow(std::abs(z), std::fabs(part.coefficient));
+        cycles += part.coefficient * (v + std::arg(z) / TWO_PI);
+      }
+      out_re[k] = amplitude * std::cos(TWO_PI * cycles);
+      out_im[k] = amplitude * std::sin(TWO_PI * cycles);
     }
-    out[c] = amplitude * unit(cycles);
   }
+}
+
+void evaluate_constituent_terms(const ConstituentTerms& terms, double day,
+                                std::complex<double>* out) {
+  const std::size_t n = terms.chosen.size();
+  std::vector<double> re(n), im(n);
+  evaluate_constituent_terms(terms, &day, 1, re.data(), im.data());
+  for (std::size_t c = 0; c < n; ++c) out[c] = {re[c], im[c]};
 }
 
 }  // namespace tolvane::tides

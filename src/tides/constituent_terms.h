@@ -44,6 +44,8 @@ struct ConstituentTerms {
 };
 
 inline constexpr std::size_t MAX_SIMPLE_CONSTITUENTS = 64;
+// The most times evaluated at once.
+inline constexpr std::size_t TERM_BLOCK = 32;
 
 // Plans the terms of constituents given by table index at a latitude
 // (degrees); with nodal false, F = 1 and U = 0. A latitude of 0 divides by
@@ -52,7 +54,14 @@ inline constexpr std::size_t MAX_SIMPLE_CONSTITUENTS = 64;
 bool plan_constituent_terms(const std::vector<std::size_t>& constituents, double latitude,
                             bool nodal, ConstituentTerms& terms, std::string& problem);
 
-// out[k] = F e^{i theta} of the k-th planned constituent at a day number.
+// The terms at `count` (at most TERM_BLOCK) day numbers: those of the c-th
+// planned constituent at the k-th time in re[c * count + k] and
+// im[c * count + k]. Each step runs over the block's times, which the
+// compiler vectorises.
+void evaluate_constituent_terms(const ConstituentTerms& terms, const double* days,
+                                std::size_t count, double* re, double* im);
+
+// out[c] = F e^{i theta} of the c-th planned constituent at one day number.
 void evaluate_constituent_terms(const ConstituentTerms& terms, double day,
                                 std::complex<double>* out);
 

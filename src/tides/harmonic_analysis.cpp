@@ -95,22 +95,26 @@ double constituent_frequency(std::size_t index, const std::array<double, 6>& rat
   return f / 24.0;
 }
 
-// One record's row of the design: 1, the trend's column, then F cos theta
-// and F sin theta of each constituent.
-struct DesignRow {
+// The design's rows of a block of records, one column of `rows` each: 1,
+// the trend's column, then F cos theta and F sin theta of each constituent.
+struct DesignRows {
   const ConstituentTerms& terms;
   double reference_time, length;
   bool trend;
-  std::vector<std::complex<double>> scratch;
+  std::vector<double> re, im;
 
-  void fill(double day, double* row) {
-    std::size_t k = 0;
-    row[k++] = 1.0;
-    if (trend) row[k++] = (day - reference_time) / length;
-    evaluate_constituent_terms(terms, day, scratch.data());
-    for (const std::complex<double>& term : scratch) {
-      row[k++] = term.real();
-      row[k++] = term.imag();
+  void fill(const double* days, std::size_t count, double* rows, std::size_t stride) {
+    evaluate_constituent_terms(terms, days, count, re.data(), im.data());
+    const std::size_t constituents = terms.chosen.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      double* row = rows + k * stride;
+      std::size_t j = 0;
+      row[j++] = 1.0;
+      if (trend) row[j++] = (days[k] - reference_time) / length;
+      for (std::size_t c = 0; c < constituents; ++c) {
+        row[j++] = re[c * count + k];
+        row[j++] = im[c * count + k];
+      }
     }
   }
 };
@@ -209,8 +213,10 @@ TidalAnalysis analyse_series(const std::vector<std::int64_t>& times,
 
   // One pass: the normal equations, each block of rows added with
   // compensation so that long records keep their digits.
-  DesignRow design{terms, analysis.reference_time, length, options.trend,
-                   std::vector<std::complex<double>>(chosen.size())};
+  DesignRows design{terms, analysis.reference_time, length, options.trend,
+                    std::vector<double>(chosen.size() * TERM_BLOCK),
+                    std::vector<double>(chosen.size() * TERM_BLOCK)};
+  static_assert(BLOCK_ROWS % TERM_BLOCK == 0, "blocks of rows hold whole blocks of terms");
   Eigen::MatrixXd rows(m, BLOCK_ROWS);
   Eigen::VectorXd block_values(BLOCK_ROWS);
   Eigen::MatrixXd block_product(m, m);
@@ -231,10 +237,18 @@ TidalAnalysis analyse_series(const std::vector<std::int64_t>& times,
     }
     filled = 0;
   };
-  for (std::size_t k : list.usable) {
-    design.fill(list.days[k], rows.col(filled).data());
-    block_values(filled) = list.values[k];
-    if (++filled == BLOCK_ROWS) add_block();
+  // The usable records' day numbers and values, in order.
+  std::vector<double> days(n), usable_values(n);
+  for (std::size_t r = 0; r < n; ++r) {
+    days[r] = list.days[list.usable[r]];
+    usable_values[r] = list.values[list.usable[r]];
+  }
+  for (std::size_t r = 0; r < n; r += TERM_BLOCK) {
+    const std::size_t count = std::min(TERM_BLOCK, n - r);
+    design.fill(days.data() + r, count, rows.col(filled).data(), unknowns);
+    for (std::size_t k = 0; k < count; ++k) block_values(filled + static_cast<Eigen::Index>(k)) = usable_values[r + k];
+    filled += static_cast<Eigen::Index>(count);
+    if (filled == BLOCK_ROWS) add_block();
   }
   if (filled > 0) add_block();
 
@@ -264,21 +278,27 @@ TidalAnalysis analyse_series(const std::vector<std::int64_t>& times,
 
   // Second pass: the residual at each usable record.
   std::vector<double> residuals(n);
-  std::vector<double> row(unknowns);
+  std::vector<double> block(unknowns * TERM_BLOCK);
   double value_mean = 0;
-  for (std::size_t k : list.usable) value_mean += list.values[k];
+  for (double x : usable_values) value_mean += x;
   value_mean /= static_cast<double>(n);
   CompensatedSum value_spread;
   double residual_mean = 0;
-  for (std::size_t r = 0; r < n; ++r) {
-    const std::size_t k = list.usable[r];
-    design.fill(list.days[k], row.data());
-    double fitted = 0;
-    for (std::size_t j = 0; j < unknowns; ++j) fitted += row[j] * solution(static_cast<Eigen::Index>(j));
-    residuals[r] = list.values[k] - fitted;
-    residual_mean += residuals[r];
-    const double d = list.values[k] - value_mean;
-    value_spread.add(d * d);
+  for (std::size_t r = 0; r < n; r += TERM_BLOCK) {
+    const std::size_t count = std::min(TERM_BLOCK, n - r);
+    design.fill(days.data() + r, count, block.data(), unknowns);
+    for (std::size_t k = 0; k < count; ++k) {
+      const double* row = block.data() + k * unknowns;
+      double fitted = 0;
+      for (std::size_t j = 0; j < unknowns; ++j) {
+        fitted += row[j] * solution(static_cast<Eigen::Index>(j));
+      }
+      const double x = usable_values[r + k];
+      residuals[r + k] = x - fitted;
+      residual_mean += residuals[r + k];
+      const double d = x - value_mean;
+      value_spread.add(d * d);
+    }
   }
   residual_mean /= static_cast<double>(n);
   CompensatedSum residual_spread;

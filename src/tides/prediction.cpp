@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -35,25 +36,27 @@ TidePlan plan_tide(const TidalAnalysis& analysis) {
 }
 
 // h = mean + trend (t - t_ref) + sum A F cos(theta - g), the last term the
-// real part of (A e^{-i g}) (F e^{i theta}).
-double tide_at(const TidalAnalysis& analysis, const TidePlan& plan, std::int64_t seconds,
-               std::vector<std::complex<double>>& scratch) {
-  const double day = day_number(seconds);
-  evaluate_constituent_terms(plan.terms, day, scratch.data());
-  double h = analysis.mean + analysis.trend_per_day * (day - analysis.reference_time);
-  for (std::size_t c = 0; c < scratch.size(); ++c) {
-    h += plan.constants[c].real() * scratch[c].real() - plan.constants[c].imag() * scratch[c].imag();
+// real part of (A e^{-i g}) (F e^{i theta}); for a block of times.
+void tide_at(const TidalAnalysis& analysis, const TidePlan& plan, const std::int64_t* seconds,
+             std::size_t count, double* out, std::vector<double>& re, std::vector<double>& im) {
+  double days[TERM_BLOCK];
+  for (std::size_t k = 0; k < count; ++k) days[k] = day_number(seconds[k]);
+  evaluate_constituent_terms(plan.terms, days, count, re.data(), im.data());
+  for (std::size_t k = 0; k < count; ++k) {
+    out[k] = analysis.mean + analysis.trend_per_day * (days[k] - analysis.reference_time);
   }
-  return h;
+  for (std::size_t c = 0; c < plan.constants.size(); ++c) {
+    const double ar = plan.constants[c].real(), ai = plan.constants[c].imag();
+    const double* tr = re.data() + c * count;
+    const double* ti = im.data() + c * count;
+    for (std::size_t k = 0; k < count; ++k) out[k] += ar * tr[k] - ai * ti[k];
+  }
 }
 
 }  // namespace
 
 double predict_tide(const TidalAnalysis& analysis, std::int64_t seconds) {
-  const TidePlan plan = plan_tide(analysis);
-  if (!plan.ready) return std::numeric_limits<double>::quiet_NaN();
-  std::vector<std::complex<double>> scratch(plan.constants.size());
-  return tide_at(analysis, plan, seconds, scratch);
+  return predict_series(analysis, {seconds}).front();
 }
 
 std::vector<double> predict_series(const TidalAnalysis& analysis,
@@ -61,8 +64,11 @@ std::vector<double> predict_series(const TidalAnalysis& analysis,
   const TidePlan plan = plan_tide(analysis);
   std::vector<double> tide(times.size(), std::numeric_limits<double>::quiet_NaN());
   if (!plan.ready) return tide;
-  std::vector<std::complex<double>> scratch(plan.constants.size());
-  for (std::size_t k = 0; k < times.size(); ++k) tide[k] = tide_at(analysis, plan, times[k], scratch);
+  std::vector<double> re(plan.constants.size() * TERM_BLOCK), im(re.size());
+  for (std::size_t k = 0; k < times.size(); k += TERM_BLOCK) {
+    const std::size_t count = std::min(TERM_BLOCK, times.size() - k);
+    tide_at(analysis, plan, times.data() + k, count, tide.data() + k, re, im);
+  }
   return tide;
 }
 
