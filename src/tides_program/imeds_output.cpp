@@ -1,6 +1,8 @@
 #include "imeds_output.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "imeds/layout.h"
@@ -76,36 +78,60 @@ bool predicts(const StationTides& station) {
   return station.analysis.status == tides::ANALYSIS_DONE;
 }
 
-}  // namespace
-
-void write_predicted_tide(std::ostream& out, const std::vector<FileTides>& files,
-                          std::int64_t from, std::int64_t to, std::int64_t step) {
-  write_header(out, files);
-  std::vector<std::int64_t> times;
-  for (std::int64_t t = from; t <= to; t += step) times.push_back(t);
+// The stations with constants, a few per thread at a time: tide(station)
+// in parallel, then write(station, its tide) in order.
+void in_batches(const std::vector<FileTides>& files, unsigned threads,
+                const std::function<std::vector<double>(const StationTides&)>& tide,
+                const std::function<void(const StationTides&, const std::vector<double>&)>& write) {
+  std::vector<const StationTides*> stations;
   for (const FileTides& file : files) {
     for (const StationTides& station : file.stations) {
-      if (!predicts(station)) continue;
-      write_station_line(out, station);
-      const std::vector<double> tide = tides::predict_series(station.analysis, times);
-      for (std::size_t k = 0; k < times.size(); ++k) write_line(out, times[k], tide[k]);
+      if (predicts(station)) stations.push_back(&station);
+    }
+  }
+  const std::size_t batch = 2 * static_cast<std::size_t>(threads);
+  std::vector<std::vector<double>> tides(batch);
+  for (std::size_t first = 0; first < stations.size(); first += batch) {
+    const std::size_t count = std::min(batch, stations.size() - first);
+    parallel_for(count, threads, [&](std::size_t k) { tides[k] = tide(*stations[first + k]); });
+    for (std::size_t k = 0; k < count; ++k) {
+      write(*stations[first + k], tides[k]);
+      std::vector<double>().swap(tides[k]);
     }
   }
 }
 
-void write_residual(std::ostream& out, const std::vector<FileTides>& files) {
+}  // namespace
+
+void write_predicted_tide(std::ostream& out, const std::vector<FileTides>& files,
+                          std::int64_t from, std::int64_t to, std::int64_t step,
+                          unsigned threads) {
   write_header(out, files);
-  for (const FileTides& file : files) {
-    for (const StationTides& station : file.stations) {
-      if (!predicts(station)) continue;
-      write_station_line(out, station);
-      const std::vector<double> tide = tides::predict_series(station.analysis, station.times);
-      for (std::size_t k = 0; k < station.times.size(); ++k) {
-        if (std::isnan(station.values[k])) continue;
-        write_line(out, station.times[k], station.values[k] - tide[k]);
-      }
-    }
-  }
+  std::vector<std::int64_t> times;
+  for (std::int64_t t = from; t <= to; t += step) times.push_back(t);
+  in_batches(
+      files, threads,
+      [&](const StationTides& station) { return tides::predict_series(station.analysis, times); },
+      [&](const StationTides& station, const std::vector<double>& tide) {
+        write_station_line(out, station);
+        for (std::size_t k = 0; k < times.size(); ++k) write_line(out, times[k], tide[k]);
+      });
+}
+
+void write_residual(std::ostream& out, const std::vector<FileTides>& files, unsigned threads) {
+  write_header(out, files);
+  in_batches(
+      files, threads,
+      [](const StationTides& station) {
+        return tides::predict_series(station.analysis, station.times);
+      },
+      [&](const StationTides& station, const std::vector<double>& tide) {
+        write_station_line(out, station);
+        for (std::size_t k = 0; k < station.times.size(); ++k) {
+          if (std::isnan(station.values[k])) continue;
+          write_line(out, station.times[k], station.values[k] - tide[k]);
+        }
+      });
 }
 
 }  // namespace tolvane::tides_program

@@ -235,10 +235,12 @@ int main(int argc, char** argv) {
                 [&](std::ostream& out) { tides_program::write_csv_report(out, files); });
   write_or_fail(config.predict, "predicted tide", [&](std::ostream& out) {
     tides_program::write_predicted_tide(out, files, config.predict_from, config.predict_to,
-                                        config.predict_step);
+                                        config.predict_step, tides_program::run_threads(config));
   });
   write_or_fail(config.residual, "residual",
-                [&](std::ostream& out) { tides_program::write_residual(out, files); });
+                [&](std::ostream& out) {
+                  tides_program::write_residual(out, files, tides_program::run_threads(config));
+                });
   std::ios::sync_with_stdio(false);
   if (json) {
     tides_program::write_json_report(std::cout, files);

@@ -1,6 +1,9 @@
 #include "tides_run.h"
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -35,25 +38,65 @@ StationTides station_records(const imeds::StationSeries& series, const TidesConf
   return station;
 }
 
-void analyse_stations(std::vector<StationTides>& stations, const TidesConfig& config) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&]() {
-    for (std::size_t k = next++; k < stations.size(); k = next++) {
-      StationTides& station = stations[k];
-      tides::AnalysisOptions options = config.analysis;
-      options.latitude = config.latitude.value_or(station.latitude);
-      station.analysis = tides::analyse_series(station.times, station.values, options);
+// Stations handed from the reading thread to the analysing ones: at most
+// `limit` read and not yet analysed.
+struct StationQueue {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<StationTides*> waiting;
+  std::size_t in_flight = 0;  // read, not yet analysed
+  std::size_t limit = 0;
+  bool done = false;
+};
+
+void analyse_one(StationTides& station, const TidesConfig& config) {
+  tides::AnalysisOptions options = config.analysis;
+  options.latitude = config.latitude.value_or(station.latitude);
+  station.analysis = tides::analyse_series(station.times, station.values, options);
+  if (config.residual.empty()) {
+    std::vector<std::int64_t>().swap(station.times);
+    std::vector<double>().swap(station.values);
+  }
+}
+
+void analyse_from_queue(StationQueue& queue, const TidesConfig& config) {
+  for (;;) {
+    StationTides* station = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(queue.mutex);
+      queue.changed.wait(lock, [&] { return queue.done || !queue.waiting.empty(); });
+      if (queue.waiting.empty()) return;
+      station = queue.waiting.front();
+      queue.waiting.pop_front();
     }
-  };
-  unsigned threads = config.threads != 0 ? config.threads : std::thread::hardware_concurrency();
-  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(stations.size())));
-  std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < threads; ++k) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
+    analyse_one(*station, config);
+    {
+      const std::lock_guard<std::mutex> lock(queue.mutex);
+      --queue.in_flight;
+    }
+    queue.changed.notify_all();
+  }
 }
 
 }  // namespace
+
+unsigned run_threads(const TidesConfig& config) {
+  const unsigned threads =
+      config.threads != 0 ? config.threads : std::thread::hardware_concurrency();
+  return std::max(1u, threads);
+}
+
+void parallel_for(std::size_t count, unsigned threads,
+                  const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  const auto run = [&]() {
+    for (std::size_t k = next++; k < count; k = next++) work(k);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned k = 1; k < threads && k < count; ++k) helpers.emplace_back(run);
+  run();
+  for (std::thread& helper : helpers) helper.join();
+}
 
 bool read_time_text(const std::string& text, std::int64_t& time) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
@@ -83,21 +126,37 @@ std::vector<FileTides> analyse_files(const TidesConfig& config) {
     imeds::SeriesStatus status;
     std::int64_t zone_offset = 0;
     bool header_seen = false;
+    StationQueue queue;
+    const unsigned threads = run_threads(config);
+    queue.limit = 2 * static_cast<std::size_t>(threads);
+    std::vector<std::thread> workers;
+    for (unsigned k = 0; k < threads; ++k) {
+      workers.emplace_back([&queue, &config] { analyse_from_queue(queue, config); });
+    }
     while ((status = imeds::next_station(reader, series)) == imeds::SERIES_STATION) {
       if (!header_seen) {
         zone_offset = imeds::header_meaning(reader.header).zone_offset.value_or(0);
         header_seen = true;
       }
       file.stations.push_back(station_records(series, config, zone_offset));
+      std::unique_lock<std::mutex> lock(queue.mutex);
+      queue.waiting.push_back(&file.stations.back());
+      ++queue.in_flight;
+      queue.changed.notify_all();
+      queue.changed.wait(lock, [&] { return queue.in_flight < queue.limit; });
     }
+    {
+      const std::lock_guard<std::mutex> lock(queue.mutex);
+      queue.done = true;
+    }
+    queue.changed.notify_all();
+    for (std::thread& worker : workers) worker.join();
     file.label = reader.header.label;
     file.site = reader.header.site;
     file.datum = reader.header.datum;
     if (status == imeds::SERIES_FAILED) {
       file.error = reader.problem;
       file.stations.clear();
-    } else {
-      analyse_stations(file.stations, config);
     }
     files.push_back(std::move(file));
   }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +33,8 @@ struct StationTides {
   std::string identifier;
   double latitude = 0, longitude = 0;
   tides::TidalAnalysis analysis;
-  // The records within --start/--end, kept for the residual.
+  // The records within --start/--end, kept after the analysis only for the
+  // residual.
   std::vector<std::int64_t> times;
   std::vector<double> values;
 };
@@ -40,16 +43,24 @@ struct FileTides {
   std::string path;
   std::string label;  // "watlev (m)"
   std::string site, datum;  // of its third header line
-  std::vector<StationTides> stations;
+  std::deque<StationTides> stations;  // a deque: each stays in place while more are read
   std::string error;  // the file could not be read: why
 };
 
-// Reads and analyses every file (stations in parallel).
+// Reads and analyses every file: stations are analysed in parallel while
+// the next are read, at most a few per thread held at once.
 std::vector<FileTides> analyse_files(const TidesConfig& config);
 
 // Reads constants from the analysis's JSON document or from a CSV of
 // station, name, amplitude, phase; false with the problem.
 bool read_constants(const std::string& path, std::vector<FileTides>& out, std::string& problem);
+
+// The threads a run uses: the configuration's, or one per core.
+unsigned run_threads(const TidesConfig& config);
+
+// Runs work(k) for k = 0 ... count - 1 on `threads` threads.
+void parallel_for(std::size_t count, unsigned threads,
+                  const std::function<void(std::size_t)>& work);
 
 // "YYYY-MM-DDTHH:MM:SS" (UTC) as seconds since 1970.
 bool read_time_text(const std::string& text, std::int64_t& time);
