@@ -25,17 +25,25 @@ struct IntegerText {
   IntegerText() {}
   IntegerText(const unsigned char* t, uint32_t n) : text(t), length(n) {}
 };
+// Digits only: a real written in digits (written_in_digits: an optional
+// sign, digits and at most one point) in at most SHORT_REAL_TEXT bytes, a
+// text a field may show as it stands. Decided here alone; the plainest
+// numbers' measure gives no other text (held to this where they are
+// taken, plain_line.h).
+constexpr bool is_digits_only(bool in_digits, uint32_t length) {
+  return in_digits && length <= SHORT_REAL_TEXT;
+}
+
 struct RealText {
   const unsigned char* text;
-  uint32_t length;  // sign, point and exponent included
-  // An optional sign, digits and at most one point, in at most
-  // SHORT_REAL_TEXT bytes: a text a field may show as it stands.
-  bool digits_only;
-  uint32_t point;  // where digits_only: the place of the point, `length` without one
+  uint32_t length;   // sign, point and exponent included
+  bool digits_only;  // is_digits_only
+  uint32_t point;    // where digits_only: the place of the point, `length` without one
 
   RealText() {}
-  RealText(const unsigned char* t, uint32_t n, bool d = true)
-      : text(t), length(n), digits_only(d && n <= SHORT_REAL_TEXT), point(n) {
+  // `in_digits`: written_in_digits of the text's scan.
+  RealText(const unsigned char* t, uint32_t n, bool in_digits = true)
+      : text(t), length(n), digits_only(is_digits_only(in_digits, n)), point(n) {
     for (uint32_t i = 0; i < n; ++i) {
       if (t[i] == '.') {
         point = i;
@@ -43,8 +51,7 @@ struct RealText {
       }
     }
   }
-  // For a reader that has found the point already, in a text of digits of
-  // at most SHORT_REAL_TEXT bytes.
+  // For a reader that has found the point already, in a text of digits only.
   RealText(const unsigned char* t, uint32_t n, uint32_t point_at)
       : text(t), length(n), digits_only(true), point(point_at) {}
 };

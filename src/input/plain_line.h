@@ -190,8 +190,7 @@ inline const unsigned char* line_value(const unsigned char* p, const LineScan&, 
   LineSource<false> in{p};
   RealScan r;
   if (scan_real(in, r) != SCAN_VALUE || r.significant > LINE_REAL_DIGITS) return nullptr;
-  value =
-      RealText(p, static_cast<uint32_t>(in.separator_at() - p), !r.exponent_given && !r.is_special);
+  value = RealText(p, static_cast<uint32_t>(in.separator_at() - p), written_in_digits(r));
   return in.separator_at();
 }
 inline void store_plain(int32_t& target, int32_t value) { target = value; }
@@ -314,6 +313,10 @@ static_assert(short_gaps_follow_the_rule());
   if (end != nullptr) value = IntegerText(p, static_cast<uint32_t>(end - p));
   return end;
 }
+// The plainest reals are written in digits, and their measure
+// (is_plain_real_length) allows a sign and PLAIN_REAL_PLACES digits and
+// point: digits only, always.
+static_assert(is_digits_only(true, 1 + PLAIN_REAL_PLACES));
 [[gnu::always_inline]] inline const unsigned char* plain_number(const unsigned char* p,
                                                                 RealText& value, CharClass& after) {
   uint32_t point;

@@ -26,6 +26,9 @@ inline constexpr std::array<uint8_t, 256> SIGN_LENGTH = [] {
   return table;
 }();
 
+// The most bytes the digits and point of a plain real take, after a sign.
+inline constexpr std::size_t PLAIN_REAL_PLACES = 15;
+
 #if defined(__SSE2__)
 
 // A number's sixteen bytes from its first: one load measures the number,
@@ -90,7 +93,7 @@ inline bool is_plain_integer_length(uint64_t sign, std::size_t length) {
 }
 // A sign alone is no real.
 inline bool is_plain_real_length(uint64_t sign, std::size_t length) {
-  return length - sign - 1 < 15;
+  return length - sign - 1 < PLAIN_REAL_PLACES;
 }
 
 // An optional sign and a plain integer, then a separator. `after` takes the

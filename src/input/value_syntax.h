@@ -222,6 +222,10 @@ struct RealScan {
 
 inline constexpr int64_t EXPONENT_SATURATED = 1'000'000'000'000;
 
+// A real written with digits alone: an optional sign, digits and at most one
+// point, no exponent, not infinity or NaN.
+inline bool written_in_digits(const RealScan& r) { return !r.exponent_given && !r.is_special; }
+
 inline int lower(int c) { return c | 0x20; }  // for comparing letters only
 
 namespace real_syntax {
