@@ -166,6 +166,80 @@ TEST(TidesExtrema, WindowFromTheMedianStep) {
   }
 }
 
+// Observed and model series worked by hand: the high and low waters each
+// finds and which model ones take which observed ones.
+TEST(TidesExtrema, TableOfSeriesMatched) {
+  struct Case {
+    std::string name;
+    std::vector<Seconds> times;
+    std::vector<double> observed, model;
+    std::vector<std::pair<double, double>> highs, lows;  // (observed, model) hours
+  };
+  const std::vector<double> mixed = {0.0, 0.5, 0.9,  1.0,  0.7,  0.2,  0.0,  0.1, 0.25,
+                                     0.3, 0.2, -0.2, -0.7, -1.0, -0.8, -0.3, 0.3, 0.8,
+                                     1.1, 1.2, 1.0,  0.6,  0.2,  -0.1, -0.2};
+  std::vector<double> mixed_later = {-0.1};  // the same an hour later
+  mixed_later.insert(mixed_later.end(), mixed.begin(), mixed.end() - 1);
+  const Case cases[] = {
+      // Model crests half an hour later: the model's first, at 1 h, has no
+      // observed high within 3 h (the observed crest at 0.2 h is the first
+      // value).
+      {"pure semidiurnal",
+       hourly(48),
+       semidiurnal(1, 0.2),
+       semidiurnal(1.1, 0.7),
+       {{13, 13}, {25, 26}, {37, 38}},
+       {{6, 7}, {19, 19}, {31, 32}, {44, 44}}},
+      // The small high and the small low before it are matched too.
+      {"mixed tide an hour late",
+       hourly(25),
+       mixed,
+       mixed_later,
+       {{3, 4}, {9, 10}, {19, 20}},
+       {{6, 7}, {13, 14}}},
+      // The model's two equal crests give no high water to match.
+      {"double high water against equal crests",
+       hourly(13),
+       {0.0, 0.4, 0.8, 1.0, 0.9, 0.95, 0.7, 0.3, -0.1, -0.4, -0.5, -0.3, 0.1},
+       {0.0, 0.4, 0.8, 1.0, 0.9, 1.0, 0.7, 0.3, -0.1, -0.4, -0.5, -0.3, 0.1},
+       {},
+       {{10, 10}}},
+      // The observed flat top has no high water for the model's to take.
+      {"flat top",
+       hourly(10),
+       {0.0, 0.5, 0.9, 0.9, 0.5, 0.0, -0.5, -0.9, -0.5, 0.0},
+       {0.0, 0.5, 0.9, 0.95, 0.5, 0.0, -0.5, -0.9, -0.5, 0.0},
+       {},
+       {{7, 7}}},
+      // Across six missing hours: the model's crest at 3 h takes the observed
+      // one at 2 h; its crest at 13 h, five values on, is a high water of its
+      // own with no observed one within 3 h.
+      {"gap",
+       hours({0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15}),
+       {0.25, 0.5, 1.0, 0.5, 0.2, 0.3, 0.6, 0.4, 0.35, 0.1, 0.0},
+       {0.3, 0.5, 0.9, 1.0, 0.2, 0.3, 0.6, 0.4, 0.8, 0.1, 0.0},
+       {{2, 3}},
+       {{4, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SeriesExtrema o = find_extrema(c.times, c.observed, 4);
+    const SeriesExtrema m = find_extrema(c.times, c.model, 4);
+    for (const bool high : {true, false}) {
+      const std::vector<Extremum>& observed = high ? o.highs : o.lows;
+      const std::vector<Extremum>& model = high ? m.highs : m.lows;
+      std::vector<std::pair<Seconds, Seconds>> got, expected;
+      for (const ExtremumMatch& match : match_extrema(observed, model)) {
+        got.emplace_back(observed[match.observed].time, model[match.model].time);
+      }
+      for (const auto& [obs, mod] : high ? c.highs : c.lows) {
+        expected.emplace_back(hours({obs})[0], hours({mod})[0]);
+      }
+      EXPECT_EQ(got, expected) << (high ? "highs" : "lows");
+    }
+  }
+}
+
 TEST(TidesExtrema, MatchingTakesTheNearestFreeWithinThreeHours) {
   struct Case {
     std::string name;
