@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "value_syntax.h"
+
 namespace tolvane::detail {
 
 // A CR has just been taken: if the next byte (possibly the first of the next
@@ -32,28 +34,30 @@ int next_char_refill(ReadStatement& st) {
   return c == '\r' ? pair_cr(st) : c;
 }
 
+// The gap's rule (value_syntax.h) as far as one value's separator goes: its
+// blanks, and a first comma or semicolon with the blanks after it; what
+// ends the gap after that (the next value, a null value's second
+// delimiter, a line end after the delimiter) is left to the next item.
 void eat_separator(ReadStatement& st) {
   eat_spaces(st);
   st.after_comma = false;
   const int c = next_char(st);
-  switch (c) {
-    case ',':
-    case ';':
+  int delimiters = 0;
+  switch (gap_step(CHAR_CLASS[static_cast<unsigned char>(c)], delimiters)) {
+    case GAP_GOES_ON:  // past the blanks, so the comma or semicolon
       st.after_comma = true;
       eat_spaces(st);
       break;
-    case '/':
-      st.input_complete = true;
+    case GAP_END:
+      if (c == '/') {
+        st.input_complete = true;
+      } else if (c == '\r') {
+        // A lone CR; an LF right after it (from a CR LF pair) is the same line end.
+        const int c2 = next_char(st);
+        if (c2 != '\n') unget_char(st, c2);
+      }
       break;
-    case '\n':
-      break;
-    case '\r': {
-      // A lone CR; an LF right after it (from a CR LF pair) is the same line end.
-      const int c2 = next_char(st);
-      if (c2 != '\n') unget_char(st, c2);
-      break;
-    }
-    default:
+    default:  // the next value's first character
       unget_char(st, c);
       break;
   }
