@@ -10,8 +10,10 @@ table         the three workloads (observed + model, converter's layout):
               6 minutes. RUNS rounds (default 5), each running in turn `cat`
               of both files, tolvane-compare (text, --json, --html), `cat`
               of the observed file, tolvane-check of it and the pandas peer
-              (bench/pandas_peer.py; PEER=0 leaves it out). Medians of the
-              wall time and of the peak resident set, and the ratios.
+              (bench/pandas_peer.py; PEER=0 leaves it out), and with
+              BASELINE=BUILD_DIR that build's tolvane-compare and
+              tolvane-check too. Medians of the wall time and the ratios;
+              the peak resident set of one more run of each.
 instructions  per layout (bench/make_imeds.py --layout), callgrind's count of
               instructions per data line: the reader alone by lines and by
               stations (bench/imeds_read.cpp), tolvane-check, and
@@ -32,6 +34,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -71,7 +74,7 @@ def warm(paths):
 
 def run(argv):
     """Runs argv with its standard output to /dev/null: (wall s, peak RSS
-    KiB, status)."""
+    KiB counting the spawning process's pages, status)."""
     actions = [(os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0)]
     program = shutil.which(argv[0])
     start = time.perf_counter()
@@ -79,6 +82,17 @@ def run(argv):
     _, status, usage = os.wait4(pid, 0)
     wall = time.perf_counter() - start
     return wall, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+
+
+def peak_rss(argv):
+    """Peak resident set of one run of argv, in KiB, as /usr/bin/time sees it
+    (the spawning process's own pages are not the program's)."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        status = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + argv,
+                                stdout=subprocess.DEVNULL).returncode
+        if status not in (0, 1):
+            sys.exit("read_table.py: %s ended with status %d" % (" ".join(argv), status))
+        return int(report.read().split()[-1])
 
 
 def pin():
@@ -96,6 +110,7 @@ def median(values):
 def table(build, scratch):
     rounds = int(os.environ.get("RUNS", "5"))
     peer = os.environ.get("PEER", "1") != "0"
+    baseline = os.environ.get("BASELINE")
     check = os.path.join(build, "tolvane-check")
     compare = os.path.join(build, "tolvane-compare")
     cpus = pin()
@@ -118,19 +133,23 @@ def table(build, scratch):
         if peer:
             programs.append(("pandas", [PYTHON, os.path.join(HERE, "pandas_peer.py"),
                                         "--tolerance", TOLERANCE, observed, model]))
+        if baseline:
+            programs += [
+                ("baseline compare", [os.path.join(baseline, "tolvane-compare"), "--tolerance",
+                                      TOLERANCE, observed, model]),
+                ("baseline check", [os.path.join(baseline, "tolvane-check"), observed]),
+            ]
         walls = {name: [] for name, _ in programs}
-        peaks = {name: [] for name, _ in programs}
         for r in range(rounds):
             for name, argv in programs:
-                wall, peak, status = run(argv)
+                wall, _, status = run(argv)
                 if status not in (0, 1):
                     sys.exit("read_table.py: %s ended with status %d" % (" ".join(argv), status))
                 walls[name].append(wall)
-                peaks[name].append(peak)
             say("   %d x %d, round %d: compare %.3f s, check %.3f s" % (
                 stations, records, r + 1, walls["compare"][-1], walls["check"][-1]))
-        rows.append(((stations, records, step), {k: median(v) for k, v in walls.items()},
-                     {k: median(v) for k, v in peaks.items()}))
+        peaks = {name: peak_rss(argv) for name, argv in programs if not name.startswith("cat")}
+        rows.append(((stations, records, step), {k: median(v) for k, v in walls.items()}, peaks))
     print("### The readers against `cat` and pandas (median of %d interleaved rounds, "
           "processors %s)" % (rounds, ",".join(map(str, cpus))))
     print()
@@ -151,6 +170,18 @@ def table(build, scratch):
             stations, records, step, w["compare --json"], w["compare --html"],
             p["compare"] / 1024, p["compare --json"] / 1024, p["compare --html"] / 1024,
             p["check"] / 1024, ("%.1f" % (p["pandas"] / 1024)) if peer else "-"))
+    if baseline:
+        print()
+        print("Against the programs of %s, in the same rounds:" % baseline)
+        print()
+        print("| workload | compare s: before | after | check s: before | after | peak RSS MiB: "
+              "compare before | after | check before | after |")
+        print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+        for (stations, records, step), w, p in rows:
+            print("| %d x %d every %d s | %.3f | %.3f | %.3f | %.3f | %.1f | %.1f | %.1f | %.1f |" % (
+                stations, records, step, w["baseline compare"], w["compare"],
+                w["baseline check"], w["check"], p["baseline compare"] / 1024,
+                p["compare"] / 1024, p["baseline check"] / 1024, p["check"] / 1024))
 
 
 def callgrind(argv):
@@ -211,9 +242,10 @@ def memory(build, scratch):
                                                    observed, model]),
                        ("tolvane-compare --html", [compare, "--html", page, "--tolerance",
                                                    TOLERANCE, observed, model])]:
-        wall, peak, status = run(argv)
+        wall, _, status = run(argv)
         if status not in (0, 1):
             sys.exit("read_table.py: %s ended with status %d" % (" ".join(argv), status))
+        peak = peak_rss(argv)
         print("| %s | %.3f | %.1f | %.1f |" % (name, wall, peak / 1024, peak * 1024 / records))
         sys.stdout.flush()
 
