@@ -9,6 +9,7 @@
 #include <limits>
 #include <thread>
 
+#include "files/platform.h"
 #include "imeds/header_meaning.h"
 #include "imeds/station_series.h"
 
@@ -86,16 +87,33 @@ unsigned run_threads(const TidesConfig& config) {
   return std::max(1u, threads);
 }
 
+// Runs `run` on up to `extra` threads of the platform besides the caller's,
+// which runs it too: a thread the platform refuses leaves its share to the
+// others.
+void run_on_threads(unsigned extra, const std::function<void()>& run) {
+  std::vector<pthread_t> helpers;
+  const auto routine = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  for (unsigned k = 0; k < extra; ++k) {
+    pthread_t thread;
+    if (platform_start_thread(thread, routine, const_cast<std::function<void()>*>(&run)) != 0) {
+      break;
+    }
+    helpers.push_back(thread);
+  }
+  run();
+  for (pthread_t thread : helpers) platform_join_thread(thread);
+}
+
 void parallel_for(std::size_t count, unsigned threads,
                   const std::function<void(std::size_t)>& work) {
   std::atomic<std::size_t> next{0};
-  const auto run = [&]() {
+  const std::function<void()> run = [&]() {
     for (std::size_t k = next++; k < count; k = next++) work(k);
   };
-  std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < threads && k < count; ++k) helpers.emplace_back(run);
-  run();
-  for (std::thread& helper : helpers) helper.join();
+  run_on_threads(static_cast<unsigned>(std::min<std::size_t>(threads, count)) - 1, run);
 }
 
 bool read_time_text(const std::string& text, std::int64_t& time) {
@@ -129,16 +147,30 @@ std::vector<FileTides> analyse_files(const TidesConfig& config) {
     StationQueue queue;
     const unsigned threads = run_threads(config);
     queue.limit = 2 * static_cast<std::size_t>(threads);
-    std::vector<std::thread> workers;
+    const auto routine = [](void* argument) -> void* {
+      auto* work = static_cast<std::pair<StationQueue*, const TidesConfig*>*>(argument);
+      analyse_from_queue(*work->first, *work->second);
+      return nullptr;
+    };
+    std::pair<StationQueue*, const TidesConfig*> work{&queue, &config};
+    std::vector<pthread_t> workers;
     for (unsigned k = 0; k < threads; ++k) {
-      workers.emplace_back([&queue, &config] { analyse_from_queue(queue, config); });
+      pthread_t thread;
+      if (platform_start_thread(thread, routine, &work) != 0) break;
+      workers.push_back(thread);
     }
+    // Without a worker the reading thread analyses each station itself.
+    if (workers.empty()) queue.limit = std::numeric_limits<std::size_t>::max();
     while ((status = imeds::next_station(reader, series)) == imeds::SERIES_STATION) {
       if (!header_seen) {
         zone_offset = imeds::header_meaning(reader.header).zone_offset.value_or(0);
         header_seen = true;
       }
       file.stations.push_back(station_records(series, config, zone_offset));
+      if (workers.empty()) {
+        analyse_one(file.stations.back(), config);
+        continue;
+      }
       std::unique_lock<std::mutex> lock(queue.mutex);
       queue.waiting.push_back(&file.stations.back());
       ++queue.in_flight;
@@ -150,7 +182,7 @@ std::vector<FileTides> analyse_files(const TidesConfig& config) {
       queue.done = true;
     }
     queue.changed.notify_all();
-    for (std::thread& worker : workers) worker.join();
+    for (pthread_t worker : workers) platform_join_thread(worker);
     file.label = reader.header.label;
     file.site = reader.header.site;
     file.datum = reader.header.datum;
