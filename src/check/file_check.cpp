@@ -255,6 +255,22 @@ std::uint64_t total_findings(const std::vector<FileReport>& reports) {
   return total;
 }
 
+void ignore_findings(std::vector<FileReport>& reports, const std::vector<FindingKind>& kinds) {
+  for (FileReport& report : reports) {
+    for (const FindingKind kind : kinds) {
+      report.ignored_counts[kind] += report.finding_counts[kind];
+      report.finding_counts[kind] = 0;
+    }
+    auto& findings = report.findings;
+    findings.erase(std::remove_if(findings.begin(), findings.end(),
+                                  [&](const Finding& finding) {
+                                    return std::find(kinds.begin(), kinds.end(), finding.kind) !=
+                                           kinds.end();
+                                  }),
+                   findings.end());
+  }
+}
+
 void check_across_files(std::vector<FileReport>& reports, const CheckOptions& options) {
   // The datum most files name (on a tie, the one named first) is the
   // check's; files in another are flagged.

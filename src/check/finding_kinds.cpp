@@ -84,6 +84,9 @@ constexpr KindText KINDS[FINDING_KIND_COUNT] = {
     {"spike",
      "a value far from the mean of its neighbours (a spike test): most likely a bad "
      "reading, which readers take as a measurement"},
+    {"suspect-zero",
+     "an exact 0 between values farther from 0 than the spike threshold: a dropout written "
+     "as zero, which readers take as a measurement"},
     {"flat-line",
      "the same value over many records and hours (a flat line test, zeros included): a "
      "stuck sensor or a dropout, which readers take as measurements"},
@@ -94,5 +97,15 @@ constexpr KindText KINDS[FINDING_KIND_COUNT] = {
 std::string_view finding_name(FindingKind kind) { return KINDS[kind].name; }
 
 std::string_view finding_consequence(FindingKind kind) { return KINDS[kind].consequence; }
+
+bool finding_kind_named(std::string_view name, FindingKind& kind) {
+  for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
+    if (KINDS[k].name == name) {
+      kind = static_cast<FindingKind>(k);
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace tolvane::check

@@ -40,6 +40,7 @@ enum FindingKind {
   FINDING_FILL_VALUE,
   FINDING_OUT_OF_RANGE,
   FINDING_SPIKE,
+  FINDING_SUSPECT_ZERO,
   FINDING_FLAT_LINE,
   FINDING_KIND_COUNT
 };
@@ -48,5 +49,8 @@ enum FindingKind {
 std::string_view finding_name(FindingKind kind);
 // What a reader does with it, naming the kind of reader that fails.
 std::string_view finding_consequence(FindingKind kind);
+
+// The kind of a name; false when no kind has it.
+bool finding_kind_named(std::string_view name, FindingKind& kind);
 
 }  // namespace tolvane::check

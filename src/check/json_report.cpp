@@ -37,10 +37,11 @@ json station_json(const StationSummary& s) {
   };
   // Only where a quality test flagged a value, so that a clean file's
   // stations read as they always have.
-  if (s.fill_values + s.out_of_range + s.spikes + s.flat_lines > 0) {
+  if (s.fill_values + s.out_of_range + s.spikes + s.suspect_zeros + s.flat_lines > 0) {
     station["quality"] = json{{"fill_values", s.fill_values},
                               {"out_of_range", s.out_of_range},
                               {"spikes", s.spikes},
+                              {"suspect_zeros", s.suspect_zeros},
                               {"flat_lines", s.flat_lines}};
   }
   return station;
@@ -72,6 +73,13 @@ nlohmann::ordered_json detail::report_json(const std::vector<FileReport>& report
         counts[std::string(finding_name(kind))] = report.finding_counts[kind];
       }
     }
+    json ignored = json::object();
+    for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
+      const auto kind = static_cast<FindingKind>(k);
+      if (report.ignored_counts[kind] > 0) {
+        ignored[std::string(finding_name(kind))] = report.ignored_counts[kind];
+      }
+    }
     files.push_back(json{{"path", report.path},
                          {"title", report.title},
                          {"site", report.site},
@@ -80,6 +88,7 @@ nlohmann::ordered_json detail::report_json(const std::vector<FileReport>& report
                          {"stations", std::move(stations)},
                          {"findings", std::move(findings)},
                          {"finding_counts", std::move(counts)}});
+    if (!ignored.empty()) files.back()["ignored_counts"] = std::move(ignored);
   }
   json document = json{{"files", std::move(files)}};
   if (!unread.empty()) document["unread_files"] = std::move(unread);

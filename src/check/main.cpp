@@ -1,6 +1,7 @@
 // tolvane-check: options into a configuration, the check of every file, the
 // reports and the exit status.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -29,8 +30,24 @@ struct ProgramConfig {
   bool json = false;
   std::string html;
   std::string stations;
+  std::vector<check::FindingKind> ignored;
   check::CheckOptions options;
 };
+
+// "fill-value,gap": kinds of finding.
+std::string read_kinds(const std::string& text, std::vector<check::FindingKind>& kinds) {
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    const std::string name = text.substr(from, comma - from);
+    from = comma + 1;
+    check::FindingKind kind{};
+    if (!check::finding_kind_named(name, kind)) {
+      return "--ignore: '" + name + "' is not a kind of finding (see tolvane-check(1))";
+    }
+    kinds.push_back(kind);
+  }
+  return {};
+}
 
 // Colour on a terminal unless NO_COLOR is present and not empty.
 bool colour_wanted() {
@@ -173,6 +190,11 @@ int main(int argc, char** argv) {
                  "(default by variable: hs 3, tp 10, watlev 1)")
       ->type_name("AMOUNT")
       ->each([&](const std::string&) { quality.spike_given = true; });
+  std::string ignored;
+  app.add_option("--ignore", ignored,
+                 "Leave these kinds of finding out of the text and the page, comma-separated "
+                 "(the JSON counts them under ignored_counts; they make no status 1)")
+      ->type_name("KIND,...");
   app.add_option("--qc", quality.qc_file,
                  "Quality test settings per variable, in JSON (see tolvane-check(1))")
       ->type_name("FILE");
@@ -186,6 +208,11 @@ int main(int argc, char** argv) {
   if (const std::string problem = apply_quality(quality, config.options.quality);
       !problem.empty()) {
     return fail_usage(problem);
+  }
+  if (!ignored.empty()) {
+    if (const std::string problem = read_kinds(ignored, config.ignored); !problem.empty()) {
+      return fail_usage(problem);
+    }
   }
   if (config.files.empty()) {
     for (const imeds::ConvertedVariable& variable : imeds::CONVERTED_VARIABLES) {
@@ -215,6 +242,7 @@ int main(int argc, char** argv) {
     }
   }
   check::check_across_files(reports, config.options);
+  check::ignore_findings(reports, config.ignored);
 
   // The page first: it is written whatever becomes of standard output.
   int status = failed ? 2 : check::total_findings(reports) > 0 ? 1 : 0;

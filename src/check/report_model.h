@@ -56,6 +56,7 @@ struct StationSummary {
   std::uint64_t fill_values = 0;
   std::uint64_t out_of_range = 0;
   std::uint64_t spikes = 0;
+  std::uint64_t suspect_zeros = 0;
   std::uint64_t flat_lines = 0;  // runs
   ChartSeries chart;             // filled only when asked for
 };
@@ -70,6 +71,8 @@ struct FileReport {
   std::vector<StationSummary> stations;
   std::vector<Finding> findings;  // the first findings_kept of each kind
   std::array<std::uint64_t, FINDING_KIND_COUNT> finding_counts{};  // all of them
+  // Findings of the kinds a user left out (--ignore): counted only.
+  std::array<std::uint64_t, FINDING_KIND_COUNT> ignored_counts{};
   std::uint64_t lines = 0;
   std::uint64_t data_lines = 0;
   // Set when the file cannot be read or is not an IMEDS file: the message
@@ -81,6 +84,10 @@ struct FileReport {
 
 // Number of findings in all reports.
 std::uint64_t total_findings(const std::vector<FileReport>& reports);
+
+// Leaves the findings of `kinds` out of the reports, their counts moved to
+// ignored_counts.
+void ignore_findings(std::vector<FileReport>& reports, const std::vector<FindingKind>& kinds);
 
 // Shortest text that reads back as the same double ("30.3986", "-0", "NaN").
 std::string number_text(double value);

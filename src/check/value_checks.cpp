@@ -29,6 +29,19 @@ void end_flat_run(FileCheck& check) {
 void test_spike(FileCheck& check, double next) {
   const ValueHistory& history = check.values;
   if (!check.quality->spike || history.held < 2) return;
+  const double threshold = *check.quality->spike;
+  // An exact zero between values far from zero: a dropout, told as such
+  // rather than as a spike.
+  if (history.previous == 0 && std::fabs(history.before_previous) > threshold &&
+      std::fabs(next) > threshold) {
+    ++check.station.suspect_zeros;
+    add_finding(check, FINDING_SUSPECT_ZERO, history.previous_line, [&] {
+      return "value '" + history.previous_text + "' between " +
+             number_text(history.before_previous) + " and " + number_text(next) +
+             ", both farther from 0 than " + number_text(threshold);
+    });
+    return;
+  }
   const double mean = (history.before_previous + next) / 2;
   const double distance = std::fabs(history.previous - mean);
   if (!(distance > *check.quality->spike)) return;

@@ -339,6 +339,44 @@ TEST(CheckProgram, UnreadableFilesAmongGoodOnes) {
             0u);
 }
 
+// Kinds left out of the text and the page, counted in the JSON; they make
+// no status 1.
+TEST(CheckProgram, IgnoredKinds) {
+  TempDir dir;
+  write_file(dir / "w.IMEDS", HEADER + station_line("A") + records(2) +
+                                  data_line(2024, 9, 26, 0, 12, 0, "-99999.0000") +
+                                  data_line(2024, 9, 26, 0, 18, 0, "-9999.0000") +
+                                  data_line(2024, 9, 26, 0, 24, 0, "16.0000"));
+  const ProgramRun some = run_bounded(
+      check_binary(), {"--json", "--ignore", "fill-value", "w.IMEDS"}, dir.path.string());
+  EXPECT_EQ(some.status, 1) << some.err;
+  const nlohmann::json file = nlohmann::json::parse(some.out)["files"][0];
+  EXPECT_EQ(file["finding_counts"], nlohmann::json::parse(R"({"out-of-range": 1})"));
+  EXPECT_EQ(file["ignored_counts"], nlohmann::json::parse(R"({"fill-value": 2})"));
+  ASSERT_EQ(file["findings"].size(), 1u);
+  EXPECT_EQ(file["findings"][0]["kind"], "out-of-range");
+
+  const ProgramRun all = run_bounded(
+      check_binary(), {"--ignore", "out-of-range,fill-value", "--html", "p.html", "w.IMEDS"},
+      dir.path.string());
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_NE(all.out.find("\nno findings in 1 file\n"), std::string::npos) << all.out;
+  const std::string page = read_file(dir / "p.html");
+  EXPECT_EQ(page.find("fill-value"), std::string::npos);
+  EXPECT_EQ(page.find("out-of-range"), std::string::npos);
+
+  for (const auto& [given, message] :
+       {std::pair{"fill-value,spikes", "--ignore: 'spikes' is not a kind of finding (see "
+                                       "tolvane-check(1))"},
+        std::pair{"gap,", "--ignore: '' is not a kind of finding (see tolvane-check(1))"}}) {
+    const ProgramRun wrong =
+        run_bounded(check_binary(), {"--ignore", given, "w.IMEDS"}, dir.path.string());
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err,
+              std::string("tolvane-check: ") + message + "\nTry 'tolvane-check --help'.\n");
+  }
+}
+
 // The quality tests' settings from the command line and from a file, in the
 // JSON's station counts; wrong settings are wrong options.
 TEST(CheckProgram, QualitySettings) {

@@ -71,6 +71,39 @@ TEST(CheckQuality, DefaultsForAWaterLevel) {
   }
 }
 
+// A dropout written as an exact zero between values far from zero, on
+// either side of zero; a zero near its neighbours, or a small value, is a
+// spike at most.
+TEST(CheckQuality, SuspectZeros) {
+  const auto three = [](const char* a, const char* b, const char* c) {
+    return station_line("A") + same_values(1, 0, a) + same_values(1, 6, b) +
+           same_values(1, 12, c);
+  };
+  const std::vector<QualityCase> cases = {
+      {"between two high waters", three("1.8000", "0.0000", "1.9000"), {"suspect-zero@6"}},
+      {"between values on either side of zero: no spike, yet a dropout",
+       three("-1.5000", "0", "1.5000"), {"suspect-zero@6"}},
+      {"a negative zero is a zero", three("2.0000", "-0.0000", "2.0000"), {"suspect-zero@6"}},
+      {"a small value, not zero: a spike", three("1.8000", "0.0001", "1.9000"), {"spike@6"}},
+      {"one neighbour within the threshold: a spike", three("0.9000", "0.0000", "2.5000"),
+       {"spike@6"}},
+      {"exactly the threshold away is not farther", three("1.0000", "0.0000", "3.0000"),
+       {"spike@6"}},
+      {"zeros between small values", three("0.2000", "0.0000", "0.3000"), {}},
+  };
+  for (const QualityCase& c : cases) {
+    const FileReport report = check_bytes(HEADER + c.body);
+    ASSERT_FALSE(report.failed) << c.name << ": " << report.error;
+    EXPECT_EQ(finding_list(report), c.expected) << c.name;
+  }
+  const FileReport report = check_bytes(HEADER + three("1.8000", "0.0000", "-1.9000"));
+  ASSERT_EQ(report.findings.size(), 1u);
+  EXPECT_EQ(report.findings[0].text,
+            "value '0.0000' between 1.8 and -1.9, both farther from 0 than 1");
+  EXPECT_EQ(report.stations[0].suspect_zeros, 1u);
+  EXPECT_EQ(report.stations[0].spikes, 0u);
+}
+
 // Fill values are counted and left out of the station's range; texts quote
 // values as written.
 TEST(CheckQuality, CountsAndTexts) {
