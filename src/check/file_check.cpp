@@ -141,7 +141,7 @@ void check_body_line(FileCheck& check, std::string_view line) {
     fail(check, 0, problem);
     return;
   }
-  if (body.kind != imeds::LINE_BLANK) end_blank_run(check);
+  if (body.kind != imeds::LINE_BLANK && check.blank_run != 0) end_blank_run(check);
   note_control_byte(check, line, body.control_column);
   if (body.has_tab && body.kind != imeds::LINE_BLANK) {
     detail::add_finding(check, FINDING_TAB_SEPARATOR, check.line, [&] {

@@ -3,6 +3,7 @@
 // and the first findings of each kind are kept.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -18,6 +19,24 @@
 
 namespace tolvane::check::detail {
 
+// A value's text as written, kept at each line for a finding that may name
+// it later: most fit in the bytes here, so that keeping one costs a copy.
+struct ValueText {
+  char bytes[32];
+  std::size_t size = 0;
+  std::string longer;  // a text that does not fit
+
+  void assign(std::string_view text) {
+    size = text.size();
+    if (size <= sizeof bytes) {
+      std::memcpy(bytes, text.data(), size);
+    } else {
+      longer.assign(text);
+    }
+  }
+  std::string text() const { return size <= sizeof bytes ? std::string(bytes, size) : longer; }
+};
+
 // The last measured values of a station (finite, not fill values), for the
 // spike and flat line tests.
 struct ValueHistory {
@@ -25,7 +44,7 @@ struct ValueHistory {
   double before_previous = 0;
   double previous = 0;
   std::uint64_t previous_line = 0;
-  std::string previous_text;  // as written
+  ValueText previous_text;  // as written
   // The run of equal values ending at `previous`.
   std::uint64_t run_records = 0;
   std::uint64_t run_line = 0;

@@ -18,8 +18,8 @@ void end_flat_run(FileCheck& check) {
   if (history.run_records >= limit.records && history.run_timed && span >= limit.seconds) {
     ++check.station.flat_lines;
     add_finding(check, FINDING_FLAT_LINE, history.run_line, [&] {
-      return "value '" + history.previous_text + "' in " + std::to_string(history.run_records) +
-             " records in a row, over " + duration_text(span);
+      return "value '" + history.previous_text.text() + "' in " +
+             std::to_string(history.run_records) + " records in a row, over " + duration_text(span);
     });
   }
   history.run_records = 0;
@@ -47,7 +47,7 @@ void test_spike(FileCheck& check, double next) {
   if (!(distance > *check.quality->spike)) return;
   ++check.station.spikes;
   add_finding(check, FINDING_SPIKE, history.previous_line, [&] {
-    return "value '" + history.previous_text + "' is " + number_text(distance) +
+    return "value '" + history.previous_text.text() + "' is " + number_text(distance) +
            " from its neighbours' mean " + number_text(mean) + " (more than " +
            number_text(*check.quality->spike) + ")";
   });

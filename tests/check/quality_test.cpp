@@ -135,6 +135,35 @@ TEST(CheckQuality, CountsAndTexts) {
                                       "spike@30"}));
 }
 
+// Texts of every length are quoted whole, as written: the 32 bytes a text
+// is kept in at each line, and longer ones.
+TEST(CheckQuality, LongValueTextsAreQuotedWhole) {
+  const std::string zeros_32 = "0." + std::string(30, '0');
+  const std::string zeros_35 = "0." + std::string(33, '0');
+  const std::string sixteen_33 = "16." + std::string(30, '0');
+  const auto words = [](int minute, const std::string& value) {
+    return "2024 9 26 " + std::to_string(minute / 60) + " " + std::to_string(minute % 60) + " 0 " +
+           value + "\r\n";
+  };
+  std::string body = station_line("A");
+  for (int i = 0; i < 21; ++i) body += words(6 * i, zeros_32);
+  body += words(126, "1.0") + station_line("B");
+  for (int i = 0; i < 21; ++i) body += words(6 * i, zeros_35);
+  body += station_line("C") + words(0, "0.0") + words(6, "0.0") + words(12, sixteen_33) +
+          words(18, "0.0");
+  const FileReport report = check_bytes(HEADER + body);
+  ASSERT_FALSE(report.failed) << report.error;
+  std::vector<std::string> texts;
+  for (const tolvane::check::Finding& finding : report.findings) texts.push_back(finding.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "value '" + zeros_32 + "' in 21 records in a row, over 2 h",
+                       "value '" + zeros_35 + "' in 21 records in a row, over 2 h",
+                       "value '0.0' is 8 from its neighbours' mean 8 (more than 1)",
+                       "value '" + sixteen_33 + "' outside -15 to 15",
+                       "value '" + sixteen_33 + "' is 16 from its neighbours' mean 0 (more than 1)",
+                   }));
+}
+
 TEST(CheckQuality, SettingsInJson) {
   tolvane::check::QualityConfig config = tolvane::check::default_quality_config();
   std::string problem;
