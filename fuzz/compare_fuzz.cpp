@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "compare/classic_extent.h"
+#include "import/classic_extent.h"
 #include "compare/compare.h"
 #include "compare/json_report.h"
 
@@ -62,7 +62,7 @@ void check_bounds(const Statistics& s) {
 // change with bytes after the header, and a header that needs more bytes
 // never reads past those it has.
 void check_classic_header(const std::string& bytes) {
-  using namespace tolvane::compare::detail;
+  using namespace tolvane::import::detail;
   const std::string header = "CDF\x01" + bytes;
   std::uint64_t end = 0, longer_end = 0;
   const ExtentStatus status = classic_data_end(header, end);

@@ -15,6 +15,7 @@
 #include "../imeds/civil_time.h"
 #include "../imeds/fill_values.h"
 #include "../imeds/line_source.h"
+#include "../import/model_source.h"
 #include "statistics.h"
 #include "tide_results.h"
 
@@ -42,6 +43,7 @@ struct CompareOptions {
   std::optional<DatumOffsets> datum_offsets;
   bool allow_datum_mismatch = false;  // files on different datums compared as they are
   TideOptions tides;
+  import::ModelOptions model;  // how a model file other than IMEDS is read
 };
 
 // A station's pairs for the page's charts: every k-th pair, at most

@@ -10,7 +10,7 @@
 
 #include "compare.h"
 #include "file_headers.h"
-#include "model_source.h"
+#include "../import/model_source.h"
 #include "pooled_pairs.h"
 #include "series_pairing.h"
 #include "station_details.h"
@@ -168,7 +168,7 @@ std::string nothing_paired_reason(const Run& run) {
 }
 
 // The headers of both files read and settled before their records.
-bool settle_files(Run& run, imeds::SeriesReader& observed, ModelSource& model) {
+bool settle_files(Run& run, imeds::SeriesReader& observed, import::ModelSource& model) {
   Comparison& result = *run.result;
   if (!imeds::read_series_header(observed)) {
     result.error = failure(result.observed, observed.problem);
@@ -192,7 +192,7 @@ bool settle_files(Run& run, imeds::SeriesReader& observed, ModelSource& model) {
 }
 
 // The comparison of two opened sources.
-void compare_sources(Comparison& result, imeds::SeriesReader& observed, ModelSource& model,
+void compare_sources(Comparison& result, imeds::SeriesReader& observed, import::ModelSource& model,
                      const CompareOptions& options) {
   const std::string& observed_path = result.observed;
   const std::string& model_path = result.model;
@@ -360,8 +360,8 @@ Comparison compare_files(const std::string& observed_path, const std::string& mo
     result.error = failure(observed_path, observed.problem);
     return result;
   }
-  ModelSource model;
-  if (!open_model_source(model, model_path)) {
+  import::ModelSource model;
+  if (!import::open_model_source(model, model_path, options.model)) {
     result.failed = true;
     result.error = failure(model_path, model.problem);
     return result;
@@ -376,7 +376,7 @@ Comparison compare_streams(const std::string& observed_name, const imeds::ReadSo
   Comparison result = named(observed_name, model_name, options);
   imeds::SeriesReader observed;
   imeds::open_series_bytes(observed, observed_bytes);
-  ModelSource model;
+  import::ModelSource model;
   imeds::open_series_bytes(model.imeds, model_bytes);
   compare_sources(result, observed, model, options);
   return result;

@@ -168,4 +168,19 @@ bool read_datum_offsets(std::string_view path, DatumOffsets& out, std::string& p
   return true;
 }
 
+bool model_header(import::ModelSource& source, imeds::HeaderMeaning& meaning,
+                  imeds::FillValues& fills) {
+  if (import::is_model_file(source)) {
+    meaning = netcdf_meaning(import::model_units(source), import::model_datum(source));
+    imeds::add_fill_values(fills, import::model_fill_values(source));
+    return true;
+  }
+  if (!imeds::read_series_header(source.imeds)) {
+    source.problem = source.imeds.problem;
+    return false;
+  }
+  meaning = imeds::header_meaning(source.imeds.header);
+  return true;
+}
+
 }  // namespace tolvane::compare

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "../imeds/fill_values.h"
 #include "../imeds/header_meaning.h"
+#include "../import/model_source.h"
 #include "../imeds/value_unit.h"
 #include "compare.h"
 
@@ -22,6 +24,12 @@ struct HeaderTerms {
 // The model side of a NetCDF file: times in UTC, its unit and datum where
 // its attributes name them.
 imeds::HeaderMeaning netcdf_meaning(const std::string& units, const std::string& datum);
+
+// What a model file's header says (a NetCDF file's attributes; nothing of
+// a fort.61), its own fill values added to `fills`; false with the problem
+// set when the header cannot be read.
+bool model_header(import::ModelSource& source, imeds::HeaderMeaning& meaning,
+                  imeds::FillValues& fills);
 
 // Fills the comparison's headers, unit and notes and the terms; false with
 // the problem, naming the file and the line, when the files cannot be

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <charconv>
 
 #include "../files/platform.h"
 #include "../imeds/header_meaning.h"
 #include "imeds_lines.h"
+#include "model_source.h"
 #include "sources.h"
 #include "text_fields.h"
 
@@ -334,6 +337,105 @@ bool open_station(ImportRun& run, const std::string& path, SourceFormat format,
   return true;
 }
 
+// How a model variable's unit becomes the IMEDS file's; the problem, or
+// empty.
+std::string model_conversion(const VariableChoice& choice, const std::string& units,
+                             imeds::UnitConversion& conversion) {
+  conversion = {};
+  if (units.empty() || conversion_to_variable(choice.variable, units, conversion)) return {};
+  return "expected " + choice.column + " in a unit of " +
+         (choice.variable == VARIABLE_TP ? "time" : "length") + ", found '" + printable(units) +
+         "'";
+}
+
+// A model file: one source per variable asked for, read station by station
+// side by side (a file's variables share its stations and times).
+SourceResult import_model(ImportRun& run, const std::string& path, SourceFormat format,
+                          SourceSink& sink) {
+  SourceResult result;
+  std::vector<VariableChoice> choices = run.options.source.variables;
+  if (choices.empty()) choices.push_back({VARIABLE_WATLEV, "", false});
+  if (format == FORMAT_FORT61 && choices.size() > 1) {
+    fail_source(result, 0, "expected one variable: a fort.61 holds one");
+    return result;
+  }
+  std::vector<std::unique_ptr<ModelSource>> sources;
+  std::vector<imeds::UnitConversion> conversions(choices.size());
+  SourceFacts facts;
+  facts.site = format == FORMAT_FORT61 ? "ADCIRC" : "model";
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    ModelOptions options;
+    options.variable = choices[i].column;
+    options.reciprocal = choices[i].reciprocal;
+    options.station_table = run.options.station_table;
+    options.cold_start = run.options.cold_start;
+    sources.push_back(std::make_unique<ModelSource>());
+    if (!open_model_source(*sources.back(), path, options)) {
+      fail_source(result, 0, sources.back()->problem);
+      return result;
+    }
+    if (choices[i].column.empty()) choices[i].column = "the values";
+    if (const std::string problem =
+            model_conversion(choices[i], model_units(*sources.back()), conversions[i]);
+        !problem.empty()) {
+      fail_source(result, 0, problem);
+      return result;
+    }
+    if (facts.variables & variable_bit(choices[i].variable)) {
+      fail_source(result, 0, std::string("expected ") + variable_name(choices[i].variable) +
+                                 " once among the --variable options");
+      return result;
+    }
+    facts.variables |= variable_bit(choices[i].variable);
+    const std::string datum = model_datum(*sources.back());
+    if (choices[i].variable == VARIABLE_WATLEV && !datum.empty()) facts.datum = datum;
+  }
+  std::vector<std::vector<double>> fills;
+  for (const auto& source : sources) fills.push_back(model_fill_values(*source));
+  std::vector<imeds::StationSeries> series(choices.size());
+  while (true) {
+    imeds::SeriesStatus status = imeds::SERIES_END;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      status = next_model_station(*sources[i], series[i]);
+      if (status == imeds::SERIES_FAILED) {
+        fail_source(result, 0, sources[i]->problem);
+        return result;
+      }
+    }
+    if (status != imeds::SERIES_STATION) return result;
+    StationStart start;
+    start.identifier = series[0].identifier;
+    if (std::isfinite(series[0].latitude) && std::isfinite(series[0].longitude)) {
+      start.latitude = series[0].latitude;
+      start.longitude = series[0].longitude;
+    }
+    if (!sink.station(facts, start)) {
+      result.stopped = true;
+      return result;
+    }
+    Reading reading;
+    reading.carried = facts.variables;
+    for (std::size_t t = 0; t < series[0].times.size(); ++t) {
+      reading.time = series[0].times[t];
+      reading.missing = 0;
+      for (std::size_t i = 0; i < series.size(); ++i) {
+        const Variable v = choices[i].variable;
+        const double value = series[i].values[t];
+        const bool fill = std::find(fills[i].begin(), fills[i].end(), value) != fills[i].end();
+        if (std::isfinite(value) && !fill) {
+          reading.values[v] = imeds::convert_value(conversions[i], value);
+        } else {
+          reading.missing |= variable_bit(v);
+        }
+      }
+      if (!sink.reading(reading)) {
+        result.stopped = true;
+        return result;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool import_file(ImportRun& run, const std::string& path) {
@@ -369,7 +471,9 @@ bool import_file(ImportRun& run, const std::string& path) {
   };
 
   SourceResult result;
-  if (format == FORMAT_COOPS_JSON) {
+  if (format == FORMAT_NETCDF || format == FORMAT_FORT61) {
+    result = import_model(run, path, format, sink);
+  } else if (format == FORMAT_COOPS_JSON) {
     std::string bytes;
     if (!read_whole(path, bytes, problem)) return fail(run, path, 0, problem);
     result = read_coops_json(bytes, options, sink);

@@ -32,6 +32,8 @@ struct ImportOptions {
   std::optional<double> missing_as;
   bool drop_flagged = false;
   std::string station_data;  // --station-data DIR: the converter's input instead
+  std::string station_table;  // --station-table: also a fort.61's stations
+  std::optional<Seconds> cold_start;  // --base-date: a fort.61's time zero
   SourceFormat format = FORMAT_UNKNOWN;  // --format; unknown: by content
   SourceOptions source;                  // what every reader is given
 };

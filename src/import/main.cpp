@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import.h"
+#include "model_source.h"
 #include "options.h"
 
 namespace {
@@ -34,14 +35,14 @@ int main(int argc, char** argv) {
   import::ImportRun run;
   import::ImportOptions& options = run.options;
   std::vector<std::string> files, stations, variables;
-  std::string format, station_table, datum_offsets, time_zone;
+  std::string format, station_table, datum_offsets, time_zone, base_date;
   bool json = false;
   std::optional<double> missing_as;
   app.add_option("FILE", files, "Downloads to import, in the order their stations are written")
       ->required();
   app.add_option("--format", format,
                  "The files' source, where their content does not tell it: ndbc, coops-csv, "
-                 "coops-json, coops-web, erddap")
+                 "coops-json, coops-web, erddap, netcdf, fort61")
       ->type_name("NAME");
   app.add_option("--out", options.out_dir, "Write the IMEDS files into DIR (default .)")
       ->type_name("DIR");
@@ -64,9 +65,14 @@ int main(int argc, char** argv) {
                  "A CSV of identifier,latitude,longitude for stations whose files give none")
       ->type_name("CSV");
   app.add_option("--variable", variables,
-                 "A column for a variable: hs=COLUMN, tp=COLUMN, watlev=COLUMN")
+                 "A column for a variable: hs=COLUMN, tp=COLUMN, watlev=COLUMN; for a model "
+                 "file its variable, tp=1/fp for a period from a frequency")
       ->type_name("NAME=COLUMN")
       ->allow_extra_args(false);
+  app.add_option("--base-date", base_date,
+                 "The cold start of an ADCIRC station text file (fort.61), from which its times "
+                 "count")
+      ->type_name("'YYYY-MM-DD HH:MM:SS'");
   app.add_option("--time-zone", time_zone,
                  "The zone of a file's local times: UTC-5, UTC+05:30, EST, CDT, ...")
       ->type_name("ZONE");
@@ -94,7 +100,8 @@ int main(int argc, char** argv) {
     options.format = import::format_from_name(format);
     if (options.format == import::FORMAT_UNKNOWN) {
       return fail_usage("--format: '" + import::printable(format) +
-                        "' is none of ndbc, coops-csv, coops-json, coops-web, erddap");
+                        "' is none of ndbc, coops-csv, coops-json, coops-web, erddap, netcdf, "
+                        "fort61");
     }
   }
   for (const std::string& text : stations) {
@@ -102,6 +109,15 @@ int main(int argc, char** argv) {
       return fail_usage(problem);
     }
   }
+  if (!base_date.empty()) {
+    import::Seconds cold_start = 0;
+    if (!import::read_base_date(base_date, cold_start)) {
+      return fail_usage("--base-date: '" + import::printable(base_date) +
+                        "' is not a time YYYY-MM-DD HH:MM:SS");
+    }
+    options.cold_start = cold_start;
+  }
+  options.station_table = station_table;
   if (!station_table.empty()) {
     if (const std::string problem = import::read_station_table(options, station_table);
         !problem.empty()) {

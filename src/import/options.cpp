@@ -2,6 +2,7 @@
 
 #include "../imeds/line_source.h"
 #include "../imeds/time_zone.h"
+#include "station_table.h"
 #include "text_fields.h"
 
 namespace tolvane::import {
@@ -50,15 +51,13 @@ std::string add_station_option(ImportOptions& options, std::string_view text) {
 }
 
 std::string read_station_table(ImportOptions& options, const std::string& path) {
-  return read_rows(path, 3, "identifier,latitude,longitude", [&](const auto& fields) {
-    Position p;
-    if (fields[0].empty() || !read_number(fields[1], p.latitude) ||
-        !read_number(fields[2], p.longitude)) {
-      return std::string("expected identifier,latitude,longitude");
-    }
-    options.positions[std::string(fields[0])] = p;
-    return std::string();
-  });
+  std::vector<TableStation> stations;
+  std::string problem;
+  if (!read_station_rows(path, stations, problem)) return problem;
+  for (const TableStation& s : stations) {
+    options.positions[s.identifier] = {s.latitude, s.longitude};
+  }
+  return {};
 }
 
 std::string read_datum_offsets(ImportOptions& options, const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "model_fort61.h"
+#include "model_netcdf.h"
 #include "text_fields.h"
 
 namespace tolvane::import {
@@ -15,7 +17,8 @@ struct FormatName {
 constexpr FormatName FORMAT_NAMES[] = {
     {FORMAT_NDBC, "ndbc"},           {FORMAT_COOPS_CSV, "coops-csv"},
     {FORMAT_COOPS_JSON, "coops-json"}, {FORMAT_COOPS_WEB, "coops-web"},
-    {FORMAT_ERDDAP, "erddap"},
+    {FORMAT_ERDDAP, "erddap"},       {FORMAT_NETCDF, "netcdf"},
+    {FORMAT_FORT61, "fort61"},
 };
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -47,6 +50,8 @@ SourceFormat format_from_name(std::string_view name) {
 }
 
 SourceFormat detect_format(std::string_view bytes) {
+  if (detail::looks_like_netcdf(bytes)) return FORMAT_NETCDF;
+  if (detail::looks_like_fort61(bytes)) return FORMAT_FORT61;
   if (starts_with(bytes, "\xEF\xBB\xBF")) bytes.remove_prefix(3);
   std::size_t blank = 0;
   while (blank < bytes.size() && (bytes[blank] == ' ' || bytes[blank] == '\t' ||

@@ -13,9 +13,11 @@ enum SourceFormat {
   FORMAT_COOPS_JSON,
   FORMAT_COOPS_WEB,
   FORMAT_ERDDAP,
+  FORMAT_NETCDF,  // a model's station time series
+  FORMAT_FORT61,  // ADCIRC's station text output
 };
 
-// "ndbc", "coops-csv", "coops-json", "coops-web", "erddap".
+// "ndbc", "coops-csv", "coops-json", "coops-web", "erddap", "netcdf", "fort61".
 const char* format_name(SourceFormat format);
 // FORMAT_UNKNOWN for a name that is none of these.
 SourceFormat format_from_name(std::string_view name);

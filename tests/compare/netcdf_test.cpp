@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "compare/netcdf_stations.h"
+#include "import/model_netcdf.h"
 #include "compare_fixture.h"
 
 namespace tolvane::compare_test {
@@ -187,11 +187,11 @@ TEST(CompareNetcdf, BadFilesGiveStatusTwo) {
   NetcdfSeries without_zeta = two_stations();
   without_zeta.with_zeta = false;
   NetcdfSeries bad_units = two_stations();
-  bad_units.units = "hours since 2024-09-26";
+  bad_units.units = "weeks since 2024-09-26";  // seconds to days are read
   const Case cases[] = {
       {"no zeta", without_zeta, 0, "fort.61.nc: a NetCDF file without the variable 'zeta'"},
       {"half the file cut", two_stations(), 0x10000, "fort.61.nc: "},
-      {"units not seconds", bad_units, 0, "units 'hours since 2024-09-26'"},
+      {"units not a time unit", bad_units, 0, "units 'weeks since 2024-09-26'"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -262,7 +262,7 @@ TEST(CompareNetcdf, TimeUnits) {
   };
   for (const Case& c : cases) {
     imeds::Seconds base = -1;
-    EXPECT_EQ(compare::detail::read_time_units(c.units, base), c.read) << c.units;
+    EXPECT_EQ(import::detail::read_time_units(c.units, base), c.read) << c.units;
     if (c.read) {
       EXPECT_EQ(base, c.base) << c.units;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::compare::detail {
+namespace tolvane::import::detail {
 
 enum ExtentStatus {
   EXTENT_KNOWN,
@@ -21,4 +21,4 @@ enum ExtentStatus {
 // them.
 ExtentStatus classic_data_end(std::string_view header, std::uint64_t& end);
 
-}  // namespace tolvane::compare::detail
+}  // namespace tolvane::import::detail

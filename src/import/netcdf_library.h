@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace tolvane::compare::detail {
+namespace tolvane::import::detail {
 
 // The library's routines this program calls.
 struct NetcdfLibrary {
@@ -27,6 +27,8 @@ struct NetcdfLibrary {
   decltype(&::nc_get_var_text) get_var_text;
   decltype(&::nc_get_var_double) get_var_double;
   decltype(&::nc_get_vara_double) get_vara_double;
+  decltype(&::nc_get_var_string) get_var_string;
+  decltype(&::nc_free_string) free_string;
 };
 
 // The library, loaded on the first call (by one thread: the one that opens
@@ -34,4 +36,4 @@ struct NetcdfLibrary {
 // ("cannot load the NetCDF library NAME: REASON").
 const NetcdfLibrary* netcdf_library(std::string& problem);
 
-}  // namespace tolvane::compare::detail
+}  // namespace tolvane::import::detail

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tolvane::compare::detail {
+namespace tolvane::import::detail {
 namespace {
 
 constexpr std::uint32_t TAG_DIMENSION = 0x0A;
@@ -183,4 +183,4 @@ ExtentStatus classic_data_end(std::string_view header, std::uint64_t& end) {
   return EXTENT_KNOWN;
 }
 
-}  // namespace tolvane::compare::detail
+}  // namespace tolvane::import::detail

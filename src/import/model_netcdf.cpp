@@ -1,10 +1,11 @@
-#include "netcdf_stations.h"
+#include "model_netcdf.h"
 
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <new>
 #include <utility>
@@ -13,7 +14,7 @@
 #include "classic_extent.h"
 #include "netcdf_library.h"
 
-namespace tolvane::compare::detail {
+namespace tolvane::import::detail {
 namespace {
 
 // The library, once a file has needed it.
@@ -51,27 +52,47 @@ std::string trimmed(const char* text, std::size_t length) {
   return out.substr(first, last - first + 1);
 }
 
-bool read_coordinates(NetcdfStations& file, const char* name, int station_dim,
-                      std::vector<double>& out) {
+// The first variable of `names` the file has; -1 when none.
+int first_variable(int id, std::initializer_list<const char*> names, std::string& found) {
+  for (const char* name : names) {
+    int variable = -1;
+    if (nc->inq_varid(id, name, &variable) == NC_NOERR) {
+      found = name;
+      return variable;
+    }
+  }
+  return -1;
+}
+
+// Longitudes or latitudes per station, or per time and station (the first
+// time's); left unknown when the file has none of the names.
+bool read_coordinates(NetcdfStations& file, std::initializer_list<const char*> names,
+                      int station_dim, int time_dim, std::vector<double>& out) {
   out.assign(file.stations, std::numeric_limits<double>::quiet_NaN());
-  int variable = -1;
-  if (nc->inq_varid(file.id, name, &variable) != NC_NOERR) return true;  // left unknown
+  std::string name;
+  const int variable = first_variable(file.id, names, name);
+  if (variable < 0) return true;
   int dims = 0;
   int dim_ids[NC_MAX_VAR_DIMS];
   nc->inq_varndims(file.id, variable, &dims);
-  if (dims != 1) return fail(file, std::string("'") + name + "' is not one value per station");
+  if (dims < 1 || dims > 2) return fail(file, "'" + name + "' is not one value per station");
   nc->inq_vardimid(file.id, variable, dim_ids);
-  if (dim_ids[0] != station_dim)
-    return fail(file, std::string("'") + name + "' is not per station");
-  if (file.stations == 0) return true;
-  const int status = nc->get_var_double(file.id, variable, out.data());
-  return status == NC_NOERR || fail_nc(file, std::string("reading '") + name + "'", status);
+  const bool per_station = dims == 1 && dim_ids[0] == station_dim;
+  const bool per_time = dims == 2 && dim_ids[0] == time_dim && dim_ids[1] == station_dim;
+  if (!per_station && !per_time) return fail(file, "'" + name + "' is not per station");
+  if (file.stations == 0 || (per_time && file.times.empty())) return true;
+  const std::size_t start[2] = {0, 0};
+  const std::size_t count[2] = {per_time ? std::size_t{1} : file.stations, file.stations};
+  const int status = nc->get_vara_double(file.id, variable, start, count, out.data());
+  return status == NC_NOERR || fail_nc(file, "reading '" + name + "'", status);
 }
 
 bool read_names(NetcdfStations& file, int station_dim) {
   file.names.clear();
-  int variable = -1;
-  if (nc->inq_varid(file.id, "station_name", &variable) != NC_NOERR) {
+  std::string name;
+  const int variable = first_variable(
+      file.id, {"station_name", "station_names", "station_id", "platform_name", "stations"}, name);
+  if (variable < 0) {
     for (std::size_t s = 0; s < file.stations; ++s) file.names.push_back(std::to_string(s + 1));
     return true;
   }
@@ -80,15 +101,28 @@ bool read_names(NetcdfStations& file, int station_dim) {
   nc_type type = NC_NAT;
   nc->inq_vartype(file.id, variable, &type);
   nc->inq_varndims(file.id, variable, &dims);
-  if (type != NC_CHAR || dims != 2) return fail(file, "'station_name' is not text per station");
   nc->inq_vardimid(file.id, variable, dim_ids);
+  if (type == NC_STRING && dims == 1) {
+    if (dim_ids[0] != station_dim) return fail(file, "'" + name + "' is not per station");
+    std::vector<char*> texts(file.stations, nullptr);
+    if (!texts.empty()) {
+      const int status = nc->get_var_string(file.id, variable, texts.data());
+      if (status != NC_NOERR) return fail_nc(file, "reading '" + name + "'", status);
+    }
+    for (char* text : texts) {
+      file.names.push_back(text == nullptr ? std::string() : trimmed(text, std::strlen(text)));
+    }
+    if (!texts.empty()) nc->free_string(texts.size(), texts.data());
+    return true;
+  }
+  if (type != NC_CHAR || dims != 2) return fail(file, "'" + name + "' is not text per station");
   std::size_t length = 0;
   nc->inq_dimlen(file.id, dim_ids[1], &length);
-  if (dim_ids[0] != station_dim) return fail(file, "'station_name' is not per station");
+  if (dim_ids[0] != station_dim) return fail(file, "'" + name + "' is not per station");
   std::vector<char> text(file.stations * length);
   if (!text.empty()) {
     const int status = nc->get_var_text(file.id, variable, text.data());
-    if (status != NC_NOERR) return fail_nc(file, "reading 'station_name'", status);
+    if (status != NC_NOERR) return fail_nc(file, "reading '" + name + "'", status);
   }
   for (std::size_t s = 0; s < file.stations; ++s) {
     file.names.push_back(trimmed(text.data() + s * length, length));
@@ -106,14 +140,16 @@ bool read_times(NetcdfStations& file, int& time_dim) {
   std::string units;
   std::string base_date;
   imeds::Seconds base = 0;
+  double scale = 1;
   const bool has_units = text_attribute(file.id, variable, "units", units);
   // Times in another unit cannot take the base date alone.
   const bool in_seconds = !has_units || units.compare(0, 7, "seconds") == 0;
-  const bool dated = in_seconds && ((has_units && read_time_units(units, base)) ||
-                                    (text_attribute(file.id, variable, "base_date", base_date) &&
-                                     read_time_units("seconds since " + base_date, base)) ||
-                                    (text_attribute(file.id, NC_GLOBAL, "base_date", base_date) &&
-                                     read_time_units("seconds since " + base_date, base)));
+  const bool dated =
+      (has_units && read_time_units(units, base, scale)) ||
+      (in_seconds && ((text_attribute(file.id, variable, "base_date", base_date) &&
+                       read_time_units("seconds since " + base_date, base)) ||
+                      (text_attribute(file.id, NC_GLOBAL, "base_date", base_date) &&
+                       read_time_units("seconds since " + base_date, base))));
   if (!dated) {
     return fail(file, "'time' has no units of the form 'seconds since YYYY-MM-DD HH:MM:SS'" +
                           (has_units ? " (units '" + units + "')" : std::string()));
@@ -126,8 +162,10 @@ bool read_times(NetcdfStations& file, int& time_dim) {
     if (status != NC_NOERR) return fail_nc(file, "reading 'time'", status);
   }
   file.times.clear();
-  for (const double s : seconds) {
-    // Times beyond years 1 to 9999 are not times this program can show.
+  for (const double t : seconds) {
+    // Times beyond years 1 to 9999 are not times this program can show;
+    // the others are taken to the nearest second.
+    const double s = t * scale;
     if (!std::isfinite(s) || std::fabs(s) > 4e11)
       return fail(file, "a time that is not a real time");
     file.times.push_back(base + static_cast<imeds::Seconds>(std::llround(s)));
@@ -143,10 +181,12 @@ bool read_block(NetcdfStations& file) {
   file.block_first = file.next;
   file.block_count = count;
   if (file.block.empty()) return true;
-  const std::size_t start[2] = {0, file.next};
-  const std::size_t counts[2] = {file.times.size(), count};
-  const int status = nc->get_vara_double(file.id, file.zeta, start, counts, file.block.data());
-  return status == NC_NOERR || fail_nc(file, "reading 'zeta'", status);
+  const std::size_t start[2] = {file.station_major ? file.next : 0,
+                                file.station_major ? 0 : file.next};
+  const std::size_t counts[2] = {file.station_major ? count : file.times.size(),
+                                 file.station_major ? file.times.size() : count};
+  const int status = nc->get_vara_double(file.id, file.variable, start, counts, file.block.data());
+  return status == NC_NOERR || fail_nc(file, "reading '" + file.variable_name + "'", status);
 }
 
 // A classic-format file must hold the values its header promises: the
@@ -208,9 +248,27 @@ bool looks_like_netcdf(std::string_view first) {
 }
 
 bool read_time_units(std::string_view units, imeds::Seconds& base) {
-  constexpr std::string_view SINCE = "seconds since ";
-  if (units.substr(0, SINCE.size()) != SINCE) return false;
-  std::string rest(units.substr(SINCE.size()));
+  double scale = 0;
+  return units.substr(0, 8) == "seconds " && read_time_units(units, base, scale);
+}
+
+bool read_time_units(std::string_view units, imeds::Seconds& base, double& seconds_per_unit) {
+  struct TimeUnit {
+    std::string_view since;
+    double seconds;
+  };
+  static constexpr TimeUnit UNITS[] = {{"seconds since ", 1},
+                                       {"minutes since ", 60},
+                                       {"hours since ", 3600},
+                                       {"days since ", 86400}};
+  std::string rest;
+  for (const TimeUnit& unit : UNITS) {
+    if (units.substr(0, unit.since.size()) == unit.since) {
+      rest = std::string(units.substr(unit.since.size()));
+      seconds_per_unit = unit.seconds;
+    }
+  }
+  if (rest.empty()) return false;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   int used = 0;
   const int got = std::sscanf(rest.c_str(), "%d-%d-%d%n", &year, &month, &day, &used);
@@ -233,7 +291,8 @@ bool read_time_units(std::string_view units, imeds::Seconds& base) {
   return true;
 }
 
-bool open_netcdf_stations(NetcdfStations& file, const std::string& path, HeldBytes bytes) {
+bool open_netcdf_stations(NetcdfStations& file, const std::string& path, HeldBytes bytes,
+                          const std::string& variable, bool reciprocal) {
   file.path = path;
   file.bytes = std::move(bytes);
   if (nc == nullptr && (nc = netcdf_library(file.problem)) == nullptr) return false;
@@ -244,38 +303,67 @@ bool open_netcdf_stations(NetcdfStations& file, const std::string& path, HeldByt
     return fail_nc(file, "cannot read the NetCDF file", status);
   }
   if (!check_classic_extent(file)) return false;
-  if (nc->inq_varid(file.id, "zeta", &file.zeta) != NC_NOERR) {
-    return fail(file, "a NetCDF file without the variable 'zeta'");
+  file.reciprocal = reciprocal;
+  if (variable.empty()) {
+    file.variable = first_variable(file.id, {"zeta", "waterlevel"}, file.variable_name);
+    if (file.variable < 0) return fail(file, "a NetCDF file without the variable 'zeta'");
+  } else {
+    file.variable_name = variable;
+    if (nc->inq_varid(file.id, variable.c_str(), &file.variable) != NC_NOERR) {
+      return fail(file, "a NetCDF file without the variable '" + variable + "'");
+    }
   }
+  const std::string quoted = "'" + file.variable_name + "'";
   int time_dim = -1;
   if (!read_times(file, time_dim)) return false;
   int dims = 0;
   int dim_ids[NC_MAX_VAR_DIMS];
-  nc->inq_varndims(file.id, file.zeta, &dims);
-  if (dims != 2) return fail(file, "'zeta' is not (time, station)");
-  nc->inq_vardimid(file.id, file.zeta, dim_ids);
-  if (dim_ids[0] != time_dim) return fail(file, "'zeta' is not (time, station)");
-  nc->inq_dimlen(file.id, dim_ids[1], &file.stations);
-  double fill = 0;
-  nc_type type = NC_NAT;
-  std::size_t length = 0;
-  if (nc->inq_att(file.id, file.zeta, "_FillValue", &type, &length) == NC_NOERR && length == 1 &&
-      nc->get_att_double(file.id, file.zeta, "_FillValue", &fill) == NC_NOERR) {
-    file.fill = fill;
-    file.has_fill = true;
+  nc->inq_varndims(file.id, file.variable, &dims);
+  if (dims != 2) return fail(file, quoted + " is not (time, station)");
+  nc->inq_vardimid(file.id, file.variable, dim_ids);
+  if (dim_ids[0] != time_dim && dim_ids[1] != time_dim) {
+    return fail(file, quoted + " is not (time, station)");
+  }
+  file.station_major = dim_ids[1] == time_dim;
+  const int station_dim = file.station_major ? dim_ids[0] : dim_ids[1];
+  nc->inq_dimlen(file.id, station_dim, &file.stations);
+  for (const char* name : {"_FillValue", "missing_value"}) {
+    nc_type type = NC_NAT;
+    std::size_t length = 0;
+    if (nc->inq_att(file.id, file.variable, name, &type, &length) != NC_NOERR || length == 0 ||
+        type == NC_CHAR || type == NC_STRING || length > 16) {
+      continue;
+    }
+    double values[16];
+    if (nc->get_att_double(file.id, file.variable, name, values) == NC_NOERR) {
+      file.fills.insert(file.fills.end(), values, values + length);
+    }
   }
   std::string text;
-  if (text_attribute(file.id, file.zeta, "units", text)) file.units = trimmed(text.data(), text.size());
+  if (text_attribute(file.id, file.variable, "units", text)) {
+    file.units = trimmed(text.data(), text.size());
+  }
+  // The unit of the values handed out: a frequency's reciprocal is in s.
+  if (file.reciprocal && !file.units.empty()) {
+    bool frequency = false;
+    for (const char* hertz : {"Hz", "s-1", "1/s", "s^-1", "s**-1"}) {
+      frequency = frequency || file.units == hertz;
+    }
+    file.units = frequency ? "s" : "1/" + file.units;
+  }
   // The vertical datum, where the model's writer names it.
-  for (const int variable : {file.zeta, NC_GLOBAL}) {
+  for (const int holder : {file.variable, NC_GLOBAL}) {
     for (const char* name : {"datum", "vertical_datum", "vertical_reference"}) {
-      if (file.datum.empty() && text_attribute(file.id, variable, name, text)) {
+      if (file.datum.empty() && text_attribute(file.id, holder, name, text)) {
         file.datum = trimmed(text.data(), text.size());
       }
     }
   }
-  return read_names(file, dim_ids[1]) && read_coordinates(file, "x", dim_ids[1], file.x) &&
-         read_coordinates(file, "y", dim_ids[1], file.y);
+  return read_names(file, station_dim) &&
+         read_coordinates(file, {"x", "lon", "longitude", "station_x_coordinate", "station_lon"},
+                          station_dim, time_dim, file.x) &&
+         read_coordinates(file, {"y", "lat", "latitude", "station_y_coordinate", "station_lat"},
+                          station_dim, time_dim, file.y);
 }
 
 imeds::SeriesStatus next_netcdf_station(NetcdfStations& file, imeds::StationSeries& out) {
@@ -292,11 +380,18 @@ imeds::SeriesStatus next_netcdf_station(NetcdfStations& file, imeds::StationSeri
   out.line = 0;
   out.times = file.times;
   out.values.resize(file.times.size());
-  for (std::size_t t = 0; t < file.times.size(); ++t) {
-    const double v = file.block[t * file.block_count + column];
+  const std::size_t times = file.times.size();
+  constexpr double NOT_A_VALUE = std::numeric_limits<double>::quiet_NaN();
+  for (std::size_t t = 0; t < times; ++t) {
+    double v = file.station_major ? file.block[column * times + t]
+                                  : file.block[t * file.block_count + column];
+    // Fill values are kept as they are, fill values of the file; a peak
+    // frequency of 0 has no period.
+    const bool fill = std::find(file.fills.begin(), file.fills.end(), v) != file.fills.end();
+    if (file.reciprocal && !fill) v = v != 0 ? 1 / v : NOT_A_VALUE;
     out.values[t] = v;
   }
   return imeds::SERIES_STATION;
 }
 
-}  // namespace tolvane::compare::detail
+}  // namespace tolvane::import::detail

@@ -2,7 +2,7 @@
 
 #include "../files/platform.h"
 
-namespace tolvane::compare::detail {
+namespace tolvane::import::detail {
 namespace {
 
 // Set once loaded; a failed load is tried again at the next file.
@@ -40,6 +40,8 @@ const NetcdfLibrary* netcdf_library(std::string& problem) {
         {"nc_get_var_text", bind(library, "nc_get_var_text", l.get_var_text)},
         {"nc_get_var_double", bind(library, "nc_get_var_double", l.get_var_double)},
         {"nc_get_vara_double", bind(library, "nc_get_vara_double", l.get_vara_double)},
+        {"nc_get_var_string", bind(library, "nc_get_var_string", l.get_var_string)},
+        {"nc_free_string", bind(library, "nc_free_string", l.free_string)},
     };
     for (const auto& [name, found] : bound) {
       if (!found && missing == nullptr) missing = name;
@@ -54,4 +56,4 @@ const NetcdfLibrary* netcdf_library(std::string& problem) {
   return &loaded;
 }
 
-}  // namespace tolvane::compare::detail
+}  // namespace tolvane::import::detail
