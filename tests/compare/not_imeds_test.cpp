@@ -78,7 +78,15 @@ TEST(NotImeds, RefusedByBothProgramsNamingTheLookAlike) {
                               std::vector<std::string>{"good.IMEDS", "f.txt"}}) {
       const tolvane_test::RunResult compare = run_compare(dir, files);
       EXPECT_EQ(compare.status, 2) << problem;
-      EXPECT_EQ(compare.err, "tolvane-compare: f.txt: " + problem + "\n");
+      // As a MODEL, station text is read, given its stations and start.
+      const bool model_text = bytes == STATION_TEXT && files[1] == "f.txt";
+      EXPECT_EQ(compare.err,
+                "tolvane-compare: f.txt: " +
+                    (model_text ? std::string("ADCIRC station output names neither its stations "
+                                              "nor its start: give --station-table CSV and "
+                                              "--base-date 'YYYY-MM-DD HH:MM:SS'")
+                                : problem) +
+                    "\n");
     }
   }
 }
