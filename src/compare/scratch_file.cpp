@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 
 #include "../files/platform.h"
@@ -23,12 +25,26 @@ int open_scratch_file(const std::string& directory, int& fd) {
     return 0;
   }
   if (opened.error != EOPNOTSUPP && opened.error != EISDIR) return opened.error;
-  // A file system without unnamed files: a named one, unlinked at once.
-  std::string name = directory + "/tolvane-compare-XXXXXX";
-  fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  unlink(name.c_str());
-  return 0;
+  // A file system without unnamed files: a named one, made only if no file
+  // has the name and removed at once, through the seam like every call.
+  static std::atomic<unsigned> made{0};
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const unsigned long tag = static_cast<unsigned long>(now.tv_nsec) ^
+                              (static_cast<unsigned long>(getpid()) << 20) ^ (made++ * 2654435761u);
+    const std::string name = directory + "/tolvane-compare-" + std::to_string(tag);
+    const CallResult named =
+        platform_open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (named.value < 0) {
+      if (named.error == EEXIST) continue;
+      return named.error;
+    }
+    fd = static_cast<int>(named.value);
+    platform_unlink(name);  // a name left behind costs nothing but the name
+    return 0;
+  }
+  return EEXIST;
 }
 
 int write_all(int fd, const void* data, std::size_t length) {

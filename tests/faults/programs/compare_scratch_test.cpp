@@ -78,6 +78,12 @@ TEST(CompareScratchFilesUnderFaults, CutShortChangesNothingRefusedNamesTheReason
       {"writes and reads interrupted",
        {{CALL_WRITE, "", 1, 2, EINTR}, {CALL_READ, "", 1, 2, EINTR}},
        ""},
+      {"no unnamed files on the file system: named ones, removed at once",
+       {{CALL_OPEN, "scratch", 1, 1, EOPNOTSUPP}},
+       ""},
+      {"no unnamed files, and the named one refused (the fourth open, after both inputs')",
+       {{CALL_OPEN, "scratch", 1, 1, EOPNOTSUPP}, {CALL_OPEN, "", 4, 0, ENOSPC}},
+       keep + std::strerror(ENOSPC)},
       {"no temporary file", {{CALL_OPEN, "scratch", 1, 0, EACCES}},
        keep + std::strerror(EACCES)},
       {"the disk full", {{CALL_WRITE, "", 2, 0, ENOSPC}}, keep + std::strerror(ENOSPC)},
@@ -89,6 +95,7 @@ TEST(CompareScratchFilesUnderFaults, CutShortChangesNothingRefusedNamesTheReason
     ASSERT_EQ(got.end, ENDED) << "signal " << got.signal;
     EXPECT_GT(got.struck, 0);
     EXPECT_EQ(got.text, c.text.empty() ? clean.text : c.text);
+    EXPECT_TRUE(std::filesystem::is_empty(files.dir / "scratch"));  // nothing left behind
   }
 }
 
