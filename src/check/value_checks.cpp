@@ -36,7 +36,7 @@ void test_spike(FileCheck& check, double next) {
       std::fabs(next) > threshold) {
     ++check.station.suspect_zeros;
     add_finding(check, FINDING_SUSPECT_ZERO, history.previous_line, [&] {
-      return "value '" + history.previous_text + "' between " +
+      return "value '" + history.previous_text.text() + "' between " +
              number_text(history.before_previous) + " and " + number_text(next) +
              ", both farther from 0 than " + number_text(threshold);
     });
