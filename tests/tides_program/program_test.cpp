@@ -3,6 +3,7 @@
 // files, constants read back, and what bad files and options give.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -335,6 +336,71 @@ TEST(TidesProgram, TheManualPageDescribesEveryOption) {
     EXPECT_NE(page.find(escaped), std::string::npos) << option;
   }
   EXPECT_EQ(options, 16u);
+}
+
+}  // namespace
+}  // namespace tolvane::tides
+
+namespace tolvane::tides {
+namespace {
+
+// The text report of stations without constants, whole; and the CSV's rows
+// carry the same figures as the JSON, one per station and constituent.
+TEST(TidesProgram, TextAndCsvReports) {
+  TempDir dir;
+  tolvane_test::write_file((dir.path / "none.IMEDS").string(),
+                           HEADER + "EMPTY 30 -80\nONE 30.5 -80.25\n2030 1 1 0 0 0 1.5\n");
+  const RunResult text = run(dir, {"none.IMEDS"});
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(text.out,
+            "none.IMEDS: 2 stations, watlev (m)\n"
+            "\n"
+            "EMPTY (30.0000, -80.0000): 0 records\n"
+            "  note: no usable record\n"
+            "\n"
+            "ONE (30.5000, -80.2500): 1 records, 2030-01-01T00:00:00 to 2030-01-01T00:00:00\n"
+            "  note: one usable record: no length to analyse\n"
+            "\n");
+
+  std::string body;
+  for (int k = 0; k < 24 * 3; ++k) {
+    body += "2030 1 " + std::to_string(1 + k / 24) + " " + std::to_string(k % 24) + " 0 0 " +
+            std::to_string(std::cos(2 * M_PI * k / 12.42) + 0.2 * std::cos(2 * M_PI * k / 23.93)) +
+            "\n";
+  }
+  tolvane_test::write_file((dir.path / "tide.IMEDS").string(),
+                           HEADER + "\"A,1\" 30 -80\n" + body + "EMPTY 30 -80\n");
+  const RunResult r = run(dir, {"--json", "--csv", "tide.csv", "tide.IMEDS"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json report = json::parse(r.out);
+  const json& station = report["analyses"][0]["stations"][0];
+  std::istringstream csv(tolvane_test::read_file((dir.path / "tide.csv").string()));
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line,
+            "path,identifier,latitude,longitude,n,first,last,mean,trend,residual_std,"
+            "explained_variance,name,frequency,amplitude,phase,amplitude_ci,phase_ci,snr\r");
+  const auto text_of = [](const json& number) {
+    char out[32];
+    const auto end = std::to_chars(out, out + sizeof out, number.get<double>()).ptr;
+    return std::string(out, end);
+  };
+  const std::string prefix = "tide.IMEDS,\"\"\"A,1\"\"\",30,-80,72,2030-01-01T00:00:00,"
+                             "2030-01-03T23:00:00," +
+                             text_of(station["mean"]) + "," + text_of(station["trend"]) + "," +
+                             text_of(station["residual_std"]) + "," +
+                             text_of(station["explained_variance"]) + ",";
+  ASSERT_EQ(station["constituents"].size(), 8u);  // 71 hours separate 8 constituents
+  for (const json& c : station["constituents"]) {
+    std::getline(csv, line);
+    EXPECT_EQ(line, prefix + c["name"].get<std::string>() + "," + text_of(c["frequency"]) + "," +
+                        text_of(c["amplitude"]) + "," + text_of(c["phase"]) + "," +
+                        text_of(c["amplitude_ci"]) + "," + text_of(c["phase_ci"]) + "," +
+                        text_of(c["snr"]) + "\r");
+  }
+  std::getline(csv, line);
+  EXPECT_EQ(line, "tide.IMEDS,EMPTY,30,-80,0,,,,,,,,,,,,,\r");
+  EXPECT_FALSE(std::getline(csv, line));
 }
 
 }  // namespace
