@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numeric>
+
+#include "../files/platform.h"
 
 namespace tolvane::compare {
 namespace {
@@ -62,6 +65,43 @@ std::string analysis_note(const tides::TidalAnalysis& analysis) {
   return analysis.status == tides::ANALYSIS_DONE ? std::string() : "no harmonic constants";
 }
 
+// One series' analysis on the pairs and its tide at their times.
+struct SeriesTide {
+  const std::vector<Seconds>* times;
+  const std::vector<double>* values;
+  tides::AnalysisOptions options;
+  tides::TidalAnalysis analysis;
+  std::vector<double> tide;
+  bool refused;  // memory was refused on the analysis's own thread
+};
+
+void analyse_and_predict(SeriesTide& side) {
+  side.analysis = tides::analyse_series(*side.times, *side.values, side.options);
+  side.tide = tides::predict_series(side.analysis, *side.times);
+}
+
+void* analyse_on_thread(void* argument) {
+  auto& side = *static_cast<SeriesTide*>(argument);
+  try {
+    analyse_and_predict(side);
+  } catch (const std::bad_alloc&) {
+    side.refused = true;  // thrown again on the comparison's thread
+  }
+  return nullptr;
+}
+
+// The same constituents by name, in whatever order.
+bool same_constituents(const tides::TidalAnalysis& a, const tides::TidalAnalysis& b) {
+  if (a.constituents.size() != b.constituents.size()) return false;
+  for (const tides::ConstituentFit& fit : a.constituents) {
+    const auto named = [&fit](const tides::ConstituentFit& other) {
+      return other.name == fit.name;
+    };
+    if (std::none_of(b.constituents.begin(), b.constituents.end(), named)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ConstituentDifference constituent_difference(const tides::ConstituentFit& observed,
@@ -108,20 +148,31 @@ bool compare_tides(const Pairs& pairs, std::uint64_t n_observed, double latitude
   }
   tides::AnalysisOptions analysis_options;
   analysis_options.latitude = latitude;
-  const tides::TidalAnalysis observed =
-      tides::analyse_series(pairs.times, pairs.observed, analysis_options);
+  // The model's analysis runs beside the observed one. Its constituents are
+  // chosen from the same times, so they are the observed ones; were they
+  // not, it is made again on the observed list.
+  SeriesTide model_side{&pairs.times, &pairs.model, analysis_options, {}, {}, false};
+  pthread_t thread{};
+  const bool threaded = platform_start_thread(thread, analyse_on_thread, &model_side) == 0;
+  SeriesTide observed_side{&pairs.times, &pairs.observed, analysis_options, {}, {}, false};
+  analyse_and_predict(observed_side);
+  if (threaded) {
+    platform_join_thread(thread);
+    if (model_side.refused) throw std::bad_alloc();
+  } else {
+    analyse_and_predict(model_side);
+  }
+  const tides::TidalAnalysis& observed = observed_side.analysis;
   out.note = analysis_note(observed);
   if (observed.status != tides::ANALYSIS_DONE) return true;
-  // The model on the observed list: the same times give the same choice,
-  // but the list is named so that it cannot differ.
-  if (!observed.constituents.empty()) {
-    analysis_options.choice = tides::CHOICE_LIST;
+  if (!same_constituents(observed, model_side.analysis)) {
+    model_side.options.choice = tides::CHOICE_LIST;
     for (const tides::ConstituentFit& fit : observed.constituents) {
-      analysis_options.names.push_back(fit.name);
+      model_side.options.names.push_back(fit.name);
     }
+    analyse_and_predict(model_side);
   }
-  const tides::TidalAnalysis model =
-      tides::analyse_series(pairs.times, pairs.model, analysis_options);
+  const tides::TidalAnalysis& model = model_side.analysis;
   if (model.status != tides::ANALYSIS_DONE) {
     out.note = "model: " + analysis_note(model);
   }
@@ -144,8 +195,8 @@ bool compare_tides(const Pairs& pairs, std::uint64_t n_observed, double latitude
 
   // The residuals, pair by pair in the file's order, as the series' figures
   // are taken.
-  const std::vector<double> observed_tide = tides::predict_series(observed, pairs.times);
-  const std::vector<double> model_tide = tides::predict_series(model, pairs.times);
+  const std::vector<double>& observed_tide = observed_side.tide;
+  const std::vector<double>& model_tide = model_side.tide;
   Pairs residual;
   residual.times = pairs.times;
   residual.follows_pair = pairs.follows_pair;

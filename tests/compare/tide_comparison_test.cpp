@@ -2,11 +2,16 @@
 // difference wrapped, the vector difference, the flags and who is judged.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
+#include "compare/json_report.h"
 #include "compare/tide_comparison.h"
+#include "compare_fixture.h"
+#include "files/platform.h"
 
 namespace tolvane::compare {
 namespace {
@@ -78,6 +83,49 @@ TEST(CompareTideConstants, DifferencesAndFlags) {
   EXPECT_EQ(alone.observed_phase, 100);
   EXPECT_FALSE(alone.model_amplitude || alone.phase_difference || alone.vector_difference ||
                alone.amplitude_flag || alone.phase_flag || alone.vector_flag);
+}
+
+CallFault refuse_threads(PlatformCall call, int, std::string_view) {
+  return call == CALL_START_THREAD ? CallFault{EAGAIN, SIZE_MAX} : CallFault{};
+}
+
+TEST(CompareTideConstants, WithoutASecondThreadTheSame) {
+  // Ten days of a mixed tide, hourly; the model a little larger and later.
+  using compare_test::HEADER;
+  using compare_test::record;
+  using compare_test::station_line;
+  std::string observed = HEADER + station_line("S", 35.2), model = HEADER + station_line("S", 35.2);
+  for (int h = 0; h < 240; ++h) {
+    const auto level = [h](double scale, double late) {
+      const double t = h - late;
+      char text[32];
+      std::snprintf(
+          text, sizeof text, "%.4f",
+          scale * (std::cos(2 * PI * t / 12.4206) + 0.4 * std::cos(2 * PI * t / 23.9345)));
+      return std::string(text);
+    };
+    observed += record(60 * h, level(1, 0));
+    model += record(60 * h, level(1.05, 0.2));
+  }
+  compare_test::TempDir dir;
+  compare_test::write_file(dir / "o", observed);
+  compare_test::write_file(dir / "m", model);
+  CompareOptions options;
+  options.tolerance = 0.15;
+  options.tides.enabled = true;
+  const auto compared = [&dir, &options] {
+    std::vector<Comparison> list;
+    list.push_back(compare_files(dir / "o", dir / "m", options));
+    return comparisons_json(list);
+  };
+  const auto threaded = compared();
+  set_fault_source(refuse_threads);
+  const auto alone = compared();
+  set_fault_source(nullptr);
+  const auto& station = threaded["comparisons"][0]["stations"][0];
+  ASSERT_FALSE(station["tides"]["constituents"].empty());
+  EXPECT_NE(station["residual"], nullptr);
+  EXPECT_EQ(threaded.dump(), alone.dump());
 }
 
 }  // namespace
