@@ -3,6 +3,7 @@
 #include "json_report.h"
 
 #include <cmath>
+#include <string>
 
 #include "tide_json.h"
 
@@ -127,37 +128,123 @@ json unread_json(const UnreadLines& lines) {
 
 }  // namespace
 
+namespace {
+
+// A comparison's members before its stations, and after them.
+json comparison_head(const Comparison& c) {
+  return json{{"observed", c.observed},
+              {"model", c.model},
+              {"tolerance", or_null(c.tolerance)},
+              {"observed_header", header_json(c.observed_header)},
+              {"model_header", header_json(c.model_header)},
+              {"unit", or_null(c.unit)},
+              {"datum_offsets_applied", c.datum_offsets_applied},
+              {"notes", c.notes},
+              {"unreadable_lines", json{{"observed", unread_json(c.unread_observed)},
+                                        {"model", unread_json(c.unread_model)}}}};
+}
+
+json comparison_tail(const Comparison& c) {
+  json all = json::object();
+  add_statistics_json(all, c.all);
+  add_skill_json(all, c.all);
+  all["quantiles"] = quantiles_json(c.all);
+  if (c.all_tides) add_pooled_tides_json(all, *c.all_tides);
+  return json{{"all", std::move(all)},
+              {"unpaired_observed", c.unpaired_observed},
+              {"unpaired_model", c.unpaired_model}};
+}
+
+std::string layout_text(const json& value) {
+  return value.dump(1, ' ', false, json::error_handler_t::replace);
+}
+
+// `value` as the document's layout puts it `depth` levels in: its own line
+// ends are the layout's (a text keeps its line ends escaped), each
+// followed by the depth's blanks.
+void put_at_depth(std::ostream& out, const json& value, int depth) {
+  const std::string text = layout_text(value);
+  std::size_t from = 0;
+  for (std::size_t at = text.find('\n'); at != std::string::npos;
+       from = at + 1, at = text.find('\n', from)) {
+    out.write(text.data() + from, static_cast<std::streamsize>(at + 1 - from));
+    for (int i = 0; i < depth; ++i) out.put(' ');
+  }
+  out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+void put_indent(std::ostream& out, int depth) {
+  out.put('\n');
+  for (int i = 0; i < depth; ++i) out.put(' ');
+}
+
+// The members of `object` inside an object whose members stand `depth` in.
+void put_members(std::ostream& out, const json& object, int depth, bool& first) {
+  for (const auto& [key, value] : object.items()) {
+    if (!first) out.put(',');
+    first = false;
+    put_indent(out, depth);
+    out << layout_text(json(key)) << ": ";
+    put_at_depth(out, value, depth);
+  }
+}
+
+}  // namespace
+
 nlohmann::ordered_json comparisons_json(const std::vector<Comparison>& comparisons) {
   json list = json::array();
   for (const Comparison& c : comparisons) {
     if (c.failed) continue;
+    json one = comparison_head(c);
     json stations = json::array();
     for (const StationResult& station : c.stations) stations.push_back(station_json(station));
-    json all = json::object();
-    add_statistics_json(all, c.all);
-    add_skill_json(all, c.all);
-    all["quantiles"] = quantiles_json(c.all);
-    if (c.all_tides) add_pooled_tides_json(all, *c.all_tides);
-    list.push_back(json{{"observed", c.observed},
-                        {"model", c.model},
-                        {"tolerance", or_null(c.tolerance)},
-                        {"observed_header", header_json(c.observed_header)},
-                        {"model_header", header_json(c.model_header)},
-                        {"unit", or_null(c.unit)},
-                        {"datum_offsets_applied", c.datum_offsets_applied},
-                        {"notes", c.notes},
-                        {"unreadable_lines", json{{"observed", unread_json(c.unread_observed)},
-                                                  {"model", unread_json(c.unread_model)}}},
-                        {"stations", std::move(stations)},
-                        {"all", std::move(all)},
-                        {"unpaired_observed", c.unpaired_observed},
-                        {"unpaired_model", c.unpaired_model}});
+    one["stations"] = std::move(stations);
+    json tail = comparison_tail(c);
+    for (auto& [key, value] : tail.items()) one[key] = std::move(value);
+    list.push_back(std::move(one));
   }
   return json{{"comparisons", std::move(list)}};
 }
 
+// The document of comparisons_json in its layout, written a station at a
+// time: only one station's members are made at once.
 void write_json_report(std::ostream& out, const std::vector<Comparison>& comparisons) {
-  out << comparisons_json(comparisons).dump(1, ' ', false, json::error_handler_t::replace) << '\n';
+  out << "{\n \"comparisons\": ";
+  bool any = false;
+  for (const Comparison& c : comparisons) {
+    if (c.failed) continue;
+    out << (any ? "," : "[");
+    any = true;
+    put_indent(out, 2);
+    out.put('{');
+    bool first = true;
+    put_members(out, comparison_head(c), 3, first);
+    out << ',';
+    put_indent(out, 3);
+    out << "\"stations\": ";
+    if (c.stations.empty()) {
+      out << "[]";
+    } else {
+      out.put('[');
+      for (std::size_t i = 0; i < c.stations.size(); ++i) {
+        if (i > 0) out.put(',');
+        put_indent(out, 4);
+        put_at_depth(out, station_json(c.stations[i]), 4);
+      }
+      put_indent(out, 3);
+      out.put(']');
+    }
+    put_members(out, comparison_tail(c), 3, first);
+    put_indent(out, 2);
+    out.put('}');
+  }
+  if (any) {
+    put_indent(out, 1);
+    out.put(']');
+  } else {
+    out << "[]";
+  }
+  out << "\n}\n";
 }
 
 }  // namespace tolvane::compare
