@@ -60,17 +60,12 @@ struct UnixStream {
   ByteBuffer buffer;         // capacity is the stream buffer size
   std::size_t read_pos = 0;
   std::size_t read_end = 0;
-  // One past the last LF of the last fill that a line reader may scan up to
-  // (0: none), once it has looked for it; a fill forgets it.
-  std::size_t last_line_end = 0;
-  bool last_line_end_known = false;
-  // How a line reader passes the gaps of the next line it takes whole, told
-  // by the last one's (its own code; 0 for one by one).
-  unsigned char plain_gap_form = 0;
-  // Where it seeks the next line's LF first: from how far after the line's
-  // start, eight bytes before the LF of a line as long as the last one it
-  // took whole (far past any buffer: nowhere).
-  uint32_t line_end_guess = UINT32_MAX;
+  // What the reader of the stream's lines keeps of them, as bytes only it
+  // gives a meaning to (input/line_cache.h); all zero is nothing known.
+  // `fill_cache` is about the bytes of the last fill, and every fill zeroes
+  // it; `line_cache` is about the lines read so far and stays.
+  alignas(8) unsigned char fill_cache[16] = {};
+  alignas(8) unsigned char line_cache[8] = {};
   std::size_t pending = 0;  // bytes of `buffer` not yet written
   // A file that held data before this open emptied it: its bytes are given
   // to the device as they come (see unix_stream.cpp).

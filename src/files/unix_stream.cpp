@@ -116,8 +116,7 @@ int stream_close(UnixStream& s) {
 std::size_t stream_fill(const StatementContext& ctx, UnixStream& s) {
   s.read_pos = 0;
   s.read_end = 0;
-  s.last_line_end = 0;
-  s.last_line_end_known = false;
+  std::memset(s.fill_cache, 0, sizeof s.fill_cache);
   const CallResult got = platform_read(s.fd, s.buffer.data, s.buffer.capacity);
   if (got.error != 0) fail_statement(ctx, FAILURE_SYSTEM, nullptr, got.error);
   s.read_end = static_cast<std::size_t>(got.value);

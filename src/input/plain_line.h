@@ -20,6 +20,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "line_cache.h"
 #include "line_source.h"
 #include "number_texts.h"
 #include "plain_numbers.h"
@@ -81,16 +82,16 @@ static_assert(BLOCK_ROOM >= NUMBER_TEXT_ROOM);
 // at its LF: no scan of such a line needs to test for the end of the data
 // or of the memory.
 inline std::size_t find_last_line_end(UnixStream& s) {
-  if (!s.last_line_end_known) {
+  if (!last_line_end_known(s)) {
     const auto* data = reinterpret_cast<const unsigned char*>(s.buffer.data);
     const std::size_t room_end =
         s.buffer.capacity >= BLOCK_ROOM ? s.buffer.capacity - BLOCK_ROOM + 1 : 0;
     std::size_t at = s.read_end < room_end ? s.read_end : room_end;
     while (at > 0 && data[at - 1] != '\n') --at;
-    s.last_line_end = at;
-    s.last_line_end_known = true;
+    set_last_line_end(s, at);
+    return at;
   }
-  return s.last_line_end;
+  return last_line_end(s);
 }
 
 // Bit i set where byte i of the sixteen at `at` is an LF.
@@ -114,8 +115,8 @@ inline std::size_t find_last_line_end(UnixStream& s) {
 [[gnu::always_inline]] inline const unsigned char* likely_line_end(const UnixStream& s,
                                                                    const unsigned char* line) {
   // Sixteen bytes may be read from any byte before the last whole line's LF.
-  if (s.read_pos + s.line_end_guess < s.last_line_end) {
-    const unsigned char* at = line + s.line_end_guess;
+  if (const uint32_t guess = line_end_guess(s); s.read_pos + guess < last_line_end(s)) {
+    const unsigned char* at = line + guess;
     if (const unsigned bits = lf_bits(at); bits != 0) return at + __builtin_ctz(bits);
   }
   for (;;) {
@@ -607,7 +608,7 @@ template <GapForm FORM, typename... Targets, typename Take>
     // form to leave for.
     if (FORM == GAPS_COLUMNS ? next - p < 3 || *p != ' ' || CHAR_CLASS[*next] != CC_VALUE
                              : gap_form(p, next) != FORM) {
-      stream.plain_gap_form = gap_form(p, next);
+      set_gap_form_code(stream, gap_form(p, next));
     }
     if constexpr (FORM == GAPS_REPEATED) {
       // Of a longer gap its first three bytes, blanks with at most one comma
@@ -637,7 +638,7 @@ template <GapForm FORM, typename... Targets, typename Take>
     if (*p == '\r' && p[1] != '\n') return nullptr;
   }
   // A line of fewer than eight bytes gives a guess past any buffer.
-  stream.line_end_guess = static_cast<uint32_t>(lf + 1 - line) - 8;
+  set_line_end_guess(stream, static_cast<uint32_t>(lf + 1 - line) - 8);
   hand_slots(take, slots, std::index_sequence_for<Targets...>{});
   return lf;
 }
@@ -646,7 +647,7 @@ template <GapForm FORM, typename... Targets, typename Take>
                                                               std::size_t text_limit, Take&& take) {
   // Until it is sought, the offset is 0: only a line that seems not to be
   // whole asks whether it has been.
-  if (stream.read_pos >= stream.last_line_end && stream.read_pos >= find_last_line_end(stream)) {
+  if (stream.read_pos >= last_line_end(stream) && stream.read_pos >= find_last_line_end(stream)) {
     return nullptr;
   }
   const LineScan scan{text_limit};
@@ -681,7 +682,7 @@ template <typename Run>
 
 template <typename... Targets, typename Take>
 const unsigned char* plain_line(UnixStream& stream, std::size_t text_limit, Take&& take) {
-  return in_gap_form(static_cast<GapForm>(stream.plain_gap_form), [&](auto form) {
+  return in_gap_form(static_cast<GapForm>(gap_form_code(stream)), [&](auto form) {
     return plain_line<decltype(form)::value, Targets...>(stream, text_limit, take);
   });
 }
@@ -723,7 +724,7 @@ template <GapForm FORM, typename... Targets, typename Take>
 // in. A caller that reads many lines in a row reads them by read_records
 // (record_loop.h), one loop per form.
 inline GapForm next_gap_form(const Connection& unit) {
-  return static_cast<GapForm>(unit.s->plain_gap_form);
+  return static_cast<GapForm>(detail::gap_form_code(*unit.s));
 }
 
 }  // namespace tolvane

@@ -147,7 +147,7 @@ class PlainLineRead : public PlainLineTest {
     run_statement(1, "");
     Record r;
     tolvane::ReadStatement st = tolvane::begin_read(11, 2);
-    st.stream->plain_gap_form = form;
+    tolvane::detail::set_gap_form_code(*st.stream, form);
     const bool taken = read_plain_record(st, r, targets);
     if (!taken) {
       tolvane::read_item(st, r.text);
