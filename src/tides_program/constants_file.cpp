@@ -8,6 +8,7 @@
 
 #include "tides/astronomy.h"
 #include "tides/constituent_table.h"
+#include "tides/constituent_terms.h"
 #include "tides_run.h"
 
 namespace tolvane::tides_program {
@@ -182,6 +183,21 @@ bool read_csv_constants(std::istream& in, const std::string& path, std::vector<F
 }
 
 }  // namespace
+
+void check_constants(tides::TidalAnalysis& analysis) {
+  if (analysis.status != tides::ANALYSIS_DONE) return;
+  std::vector<std::size_t> indices;
+  for (const tides::ConstituentFit& fit : analysis.constituents) {
+    if (fit.predicts) indices.push_back(fit.table_index);
+  }
+  tides::ConstituentTerms terms;
+  std::string problem;
+  if (tides::plan_constituent_terms(indices, analysis.latitude, analysis.nodal, terms, problem)) {
+    return;
+  }
+  analysis.status = tides::ANALYSIS_LATITUDE;
+  analysis.note = problem + " (give --latitude)";
+}
 
 bool read_constants(const std::string& path, std::vector<FileTides>& out, std::string& problem) {
   std::ifstream in(path, std::ios::binary);

@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
       for (tides_program::StationTides& station : file.stations) {
         station.analysis.nodal = config.analysis.nodal;
         if (config.latitude) station.analysis.latitude = *config.latitude;
+        tides_program::check_constants(station.analysis);
       }
     }
   } else {

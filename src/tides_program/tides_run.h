@@ -62,6 +62,11 @@ unsigned run_threads(const TidesConfig& config);
 void parallel_for(std::size_t count, unsigned threads,
                   const std::function<void(std::size_t)>& work);
 
+// Constants read from a file that cannot give a tide at their latitude (0,
+// where the corrections need another: a CSV gives none) become a station
+// without constants, with the reason as its note.
+void check_constants(tides::TidalAnalysis& analysis);
+
 // "YYYY-MM-DDTHH:MM:SS" (UTC) as seconds since 1970.
 bool read_time_text(const std::string& text, std::int64_t& time);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -401,6 +402,55 @@ TEST(TidesProgram, TextAndCsvReports) {
   std::getline(csv, line);
   EXPECT_EQ(line, "tide.IMEDS,EMPTY,30,-80,0,,,,,,,,,,,,,\r");
   EXPECT_FALSE(std::getline(csv, line));
+}
+
+}  // namespace
+}  // namespace tolvane::tides
+
+namespace tolvane::tides {
+namespace {
+
+// A CSV of constants: mean 0, no trend, every constituent, at the latitude
+// given; without one, K1's corrections cannot be made and the station
+// predicts nothing, with a note.
+TEST(TidesProgram, PredictsFromACsvOfConstants) {
+  TempDir dir;
+  tolvane_test::write_file((dir.path / "c.csv").string(),
+                           "station,name,amplitude,phase\nHNL,M2,0.5,30\nHNL,K1,0.25,200.5\n");
+  const std::vector<std::string> predict = {"--predict", "p.IMEDS", "--from", "2030-01-01T00:00:00",
+                                            "--to", "2030-01-01T05:00:00", "--step", "3600"};
+  std::vector<std::string> args = {"--constants", "c.csv", "--latitude", "21"};
+  args.insert(args.end(), predict.begin(), predict.end());
+  const RunResult r = run(dir, args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  TidalAnalysis constants;
+  constants.status = ANALYSIS_DONE;
+  constants.latitude = 21;
+  for (const auto& [name, amplitude, phase] :
+       {std::tuple{"M2", 0.5, 30.0}, std::tuple{"K1", 0.25, 200.5}}) {
+    ConstituentFit fit;
+    fit.name = name;
+    fit.table_index = *find_constituent(name);
+    fit.amplitude = amplitude;
+    fit.phase = phase;
+    fit.predicts = true;
+    constants.constituents.push_back(fit);
+  }
+  const std::int64_t start = testing::parse_time("2030-01-01T00:00:00");
+  const auto lines = data_lines(tolvane_test::read_file((dir.path / "p.IMEDS").string()));
+  ASSERT_EQ(lines.size(), 6u);
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(lines[k].second, field(predict_tide(constants, start + 3600 * static_cast<std::int64_t>(k))));
+  }
+
+  args = {"--constants", "c.csv"};
+  args.insert(args.end(), predict.begin(), predict.end());
+  const RunResult no_latitude = run(dir, args);
+  EXPECT_EQ(no_latitude.status, 0);
+  EXPECT_EQ(no_latitude.err,
+            "tolvane-tides: c.csv: station HNL: the nodal corrections of K1 need a latitude other "
+            "than 0 (give --latitude)\n");
+  EXPECT_TRUE(data_lines(tolvane_test::read_file((dir.path / "p.IMEDS").string())).empty());
 }
 
 }  // namespace
