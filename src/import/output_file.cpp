@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t BUFFER_SIZE = 1 << 16;
 
 bool fail(OutputFile& file, const std::string& what, int error) {
-  file.problem = file.path + ": " + what + ": " + std::strerror(error);
+  file.problem = what + ": " + std::strerror(error);
   return false;
 }
 

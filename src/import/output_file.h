@@ -15,7 +15,7 @@ struct OutputFile {
   std::string temporary;  // the name it is written under
   int fd = -1;
   std::vector<char> buffer;
-  std::string problem;  // set by a failure
+  std::string problem;  // set by a failure: what and the system's reason
 };
 
 // Whether `path` names an existing file (or anything else).
