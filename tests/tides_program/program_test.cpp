@@ -455,3 +455,45 @@ TEST(TidesProgram, PredictsFromACsvOfConstants) {
 
 }  // namespace
 }  // namespace tolvane::tides
+
+namespace tolvane::tides {
+namespace {
+
+// --start and --end keep the records between them, both ends included; the
+// analysis is that of those records alone.
+TEST(TidesProgram, StartAndEndLimitTheRecords) {
+  TempDir dir;
+  std::string body;
+  std::vector<std::int64_t> times;
+  std::vector<double> values;
+  const std::int64_t start = testing::parse_time("2030-01-01T00:00:00");
+  for (int k = 0; k < 24 * 10; ++k) {
+    const std::string t = imeds::time_text(start + 3600 * k);
+    char value[32];
+    std::snprintf(value, sizeof value, "%.4f", std::cos(2 * M_PI * k / 12.42) + 0.01 * k);
+    body += t.substr(0, 4) + " " + t.substr(5, 2) + " " + t.substr(8, 2) + " " + t.substr(11, 2) +
+            " 0 0 " + value + "\n";
+    if (k >= 24 && k <= 24 * 6) {
+      times.push_back(start + 3600 * k);
+      values.push_back(std::stod(value));
+    }
+  }
+  tolvane_test::write_file((dir.path / "s.IMEDS").string(), HEADER + "S 40 -70\n" + body);
+  const RunResult r = run(dir, {"--json", "--start", "2030-01-02T00:00:00", "--end",
+                                "2030-01-07T00:00:00", "s.IMEDS"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json report = json::parse(r.out);
+  const json& s = report["analyses"][0]["stations"][0];
+  EXPECT_EQ(s["n"], 24 * 5 + 1);
+  EXPECT_EQ(s["first"], "2030-01-02T00:00:00");
+  EXPECT_EQ(s["last"], "2030-01-07T00:00:00");
+  AnalysisOptions options;
+  options.latitude = 40;
+  const TidalAnalysis expected = analyse_series(times, values, options);
+  EXPECT_EQ(s["mean"].get<double>(), expected.mean);
+  ASSERT_EQ(s["constituents"].size(), expected.constituents.size());
+  EXPECT_EQ(s["constituents"][0]["amplitude"].get<double>(), expected.constituents[0].amplitude);
+}
+
+}  // namespace
+}  // namespace tolvane::tides
