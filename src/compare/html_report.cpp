@@ -18,26 +18,53 @@ using page::html_text;
 
 json or_null(const std::optional<double>& value) { return value ? json(*value) : json(nullptr); }
 
-json chart_data(const std::vector<Comparison>& comparisons) {
+}  // namespace
+
+// One station's chart data.
+nlohmann::ordered_json detail::station_chart_data(const Comparison& c, const StationResult& s) {
+  json out{{"id", s.identifier},
+           {"tolerance", or_null(c.tolerance)},
+           {"t", s.chart.times},
+           {"o", s.chart.observed},
+           {"m", s.chart.model},
+           {"slope", or_null(s.statistics.slope)},
+           {"intercept", or_null(s.statistics.intercept)},
+           {"qo", s.statistics.quantiles_observed},
+           {"qm", s.statistics.quantiles_model}};
+  if (s.tides) out["tides"] = tides_chart_data(*s.tides);
+  return out;
+}
+
+nlohmann::ordered_json detail::chart_data(const std::vector<Comparison>& comparisons) {
   json list = json::array();
   for (const Comparison& c : comparisons) {
     if (c.failed) continue;
     json stations = json::array();
-    for (const StationResult& s : c.stations) {
-      stations.push_back(json{{"id", s.identifier},
-                              {"tolerance", or_null(c.tolerance)},
-                              {"t", s.chart.times},
-                              {"o", s.chart.observed},
-                              {"m", s.chart.model},
-                              {"slope", or_null(s.statistics.slope)},
-                              {"intercept", or_null(s.statistics.intercept)},
-                              {"qo", s.statistics.quantiles_observed},
-                              {"qm", s.statistics.quantiles_model}});
-      if (s.tides) stations.back()["tides"] = tides_chart_data(*s.tides);
-    }
+    for (const StationResult& s : c.stations) stations.push_back(station_chart_data(c, s));
     list.push_back(json{{"unit", c.label}, {"stations", std::move(stations)}});
   }
   return list;
+}
+
+namespace {
+
+// The page's data, as script_json(chart_data(...)) gives it, written a
+// station at a time: only one station's data is made at once.
+void put_chart_data(std::ostream& out, const std::vector<Comparison>& comparisons) {
+  out << '[';
+  bool any = false;
+  for (const Comparison& c : comparisons) {
+    if (c.failed) continue;
+    if (any) out << ',';
+    any = true;
+    out << "{\"unit\":" << page::script_json(json(c.label)) << ",\"stations\":[";
+    for (std::size_t i = 0; i < c.stations.size(); ++i) {
+      if (i > 0) out << ',';
+      out << page::script_json(detail::station_chart_data(c, c.stations[i]));
+    }
+    out << "]}";
+  }
+  out << ']';
 }
 
 std::string cell(const std::optional<double>& value, int decimals) {
@@ -126,8 +153,9 @@ void write_html_report(std::ostream& out, const std::vector<Comparison>& compari
     }
     write_comparison(out, c, index++);
   }
-  out << "<script type=\"application/json\" id=\"chart-data\">"
-      << page::script_json(chart_data(comparisons)) << "</script>\n<script>\n/* uPlot "
+  out << "<script type=\"application/json\" id=\"chart-data\">";
+  put_chart_data(out, comparisons);
+  out << "</script>\n<script>\n/* uPlot "
       << page::uplot_version() << "\n"
       << page::uplot_licence() << "*/\n"
       << page::uplot_script() << "\n</script>\n<script>\n"

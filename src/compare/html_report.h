@@ -3,6 +3,7 @@
 // per station four charts. Texts from the files are escaped where they land.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ inline constexpr const char* STATISTICS_HEAD =
     "<th>mdpo h</th><th>mdno h</th><th>pass</th></tr>\n";
 void write_statistics_row(std::ostream& out, const std::string& number, const std::string& name,
                           const Statistics& s);
+
+// The charts' data of every station, as the page carries it (written there
+// a station at a time), and of one station.
+nlohmann::ordered_json chart_data(const std::vector<Comparison>& comparisons);
+nlohmann::ordered_json station_chart_data(const Comparison& c, const StationResult& s);
 
 }  // namespace detail
 

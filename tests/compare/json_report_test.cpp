@@ -1,13 +1,15 @@
-// The JSON report written a station at a time is, byte for byte, the
-// document the report's tree makes, in its layout: with no comparison, with
-// failed ones left out, with no station, and with texts that must be
-// escaped or are not UTF-8.
+// The JSON report and the page's data, written a station at a time, are
+// byte for byte what their trees make, in their layouts: with no
+// comparison, with failed ones left out, with no station, and with texts
+// that must be escaped or are not UTF-8.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <sstream>
 
+#include "compare/html_report.h"
 #include "compare/json_report.h"
+#include "page/page.h"
 
 namespace tolvane::compare {
 namespace {
@@ -66,6 +68,31 @@ TEST(CompareJsonReport, WrittenAStationAtATimeIsTheTreesDocument) {
     EXPECT_EQ(streamed(cases[i]), from_tree(cases[i]));
   }
   EXPECT_EQ(streamed({}), "{\n \"comparisons\": []\n}\n");
+}
+
+TEST(CompareJsonReport, ThePagesDataWrittenAStationAtATimeIsTheTrees) {
+  StationResult charted = station("</script><b>", 0.5);
+  charted.chart.times = {1727308800, 1727309160};
+  charted.chart.observed = {0.1, 0.2};
+  charted.chart.model = {0.15, std::numeric_limits<double>::quiet_NaN()};
+  Comparison failed = comparison("failed.IMEDS", {charted});
+  failed.failed = true;
+  Comparison labelled = comparison("o.IMEDS", {charted, station("\xe2\x82", 1)});
+  labelled.label = "watlev <m>";
+  const std::vector<std::vector<Comparison>> cases = {
+      {}, {failed}, {comparison("empty.IMEDS", {})}, {labelled, failed, labelled}};
+  const std::string open = "<script type=\"application/json\" id=\"chart-data\">";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    std::ostringstream out;
+    write_html_report(out, cases[i]);
+    const std::string page = out.str();
+    const std::size_t from = page.find(open);
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t start = from + open.size();
+    EXPECT_EQ(page.substr(start, page.find("</script>", start) - start),
+              page::script_json(detail::chart_data(cases[i])));
+  }
 }
 
 }  // namespace
