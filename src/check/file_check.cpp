@@ -260,6 +260,7 @@ void ignore_findings(std::vector<FileReport>& reports, const std::vector<Finding
     for (const FindingKind kind : kinds) {
       report.ignored_counts[kind] += report.finding_counts[kind];
       report.finding_counts[kind] = 0;
+      report.run_counts[kind] = 0;
     }
     auto& findings = report.findings;
     findings.erase(std::remove_if(findings.begin(), findings.end(),
@@ -293,6 +294,7 @@ void check_across_files(std::vector<FileReport>& reports, const CheckOptions& op
   for (FileReport& report : reports) {
     if (report.failed || report.datum == usual) continue;
     std::uint64_t& count = report.finding_counts[FINDING_DATUM_DIFFERS];
+    ++report.run_counts[FINDING_DATUM_DIFFERS];
     if (count++ >= options.findings_kept) continue;
     report.findings.push_back(Finding{FINDING_DATUM_DIFFERS, imeds::HEADER_LINE_COUNT, "",
                                       "datum " + detail::quoted(report.datum) +

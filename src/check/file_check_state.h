@@ -3,6 +3,7 @@
 // and the first findings of each kind are kept.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -86,8 +87,13 @@ struct FileCheck {
   };
   bool all_back = true;
   std::uint64_t steps_back = 0;
+  std::uint64_t last_back_line = 0;
   std::vector<StepBack> held_back;  // the first findings_kept of them
   std::uint64_t first_time_line = 0;
+  // The last finding of each kind, to tell whether the next one goes on
+  // its run.
+  std::array<std::uint64_t, FINDING_KIND_COUNT> run_last_line{};
+  std::array<std::string, FINDING_KIND_COUNT> run_station;
 };
 
 // A text from the file as findings quote it: in quotes, cut after 60 bytes.
@@ -98,6 +104,12 @@ std::string quoted(std::string_view text);
 template <typename MakeText>
 void add_finding_for(FileCheck& check, FindingKind kind, std::uint64_t line,
                      const std::string& station, MakeText make_text) {
+  std::uint64_t& last = check.run_last_line[kind];
+  if (line == 0 || line != last + 1 || station != check.run_station[kind]) {
+    ++check.report.run_counts[kind];
+    check.run_station[kind] = station;
+  }
+  last = line;
   std::uint64_t& count = check.report.finding_counts[kind];
   if (count++ >= check.options->findings_kept) return;
   check.report.findings.push_back(Finding{kind, line, station, make_text()});

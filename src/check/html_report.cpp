@@ -96,31 +96,46 @@ void write_findings(std::ostream& out, const std::vector<FileReport>& reports) {
     for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
       const auto kind = static_cast<FindingKind>(k);
       std::uint64_t count = 0;
-      for (const FileReport& report : reports) count += report.finding_counts[kind];
+      std::uint64_t runs = 0;
+      for (const FileReport& report : reports) {
+        count += report.finding_counts[kind];
+        runs += report.run_counts[kind];
+      }
       if (count == 0) continue;
-      out << "<li><span class=\"kind\">" << finding_name(kind) << "</span> (" << count
-          << "): " << page::html_text(finding_consequence(kind)) << "</li>\n";
+      out << "<li><span class=\"kind\">" << finding_name(kind) << "</span> (" << count;
+      if (runs < count) out << " in " << counted(runs, "run", "runs");
+      out << "): " << page::html_text(finding_consequence(kind)) << "</li>\n";
     }
     out << "</ul>\n";
   }
   out << "<table id=\"findings\">\n<tr><th class=\"text\">kind</th><th class=\"text\">file</th>"
          "<th>line</th><th class=\"text\">station</th><th class=\"text\">what</th></tr>\n";
   for (const FileReport& report : reports) {
-    std::vector<std::size_t> shown(FINDING_KIND_COUNT, 0);
-    for (const Finding& finding : report.findings) {
-      if (shown[finding.kind]++ >= PAGE_FINDINGS_PER_KIND) continue;
-      out << "<tr><td class=\"text kind\">" << finding_name(finding.kind)
-          << "</td><td class=\"text\">" << page::html_text(report.path) << "</td><td>"
-          << finding.line << "</td><td class=\"text\">" << page::html_text(finding.station)
-          << "</td><td class=\"text\">" << page::html_text(finding.text) << "</td></tr>\n";
-    }
+    // Findings on consecutive lines are one row: the run's first and its lines.
     for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
-      const std::uint64_t count = report.finding_counts[static_cast<std::size_t>(k)];
-      if (count > PAGE_FINDINGS_PER_KIND) {
-        out << "<tr><td class=\"text kind\">" << finding_name(static_cast<FindingKind>(k))
+      const auto kind = static_cast<FindingKind>(k);
+      const std::uint64_t count = report.finding_counts[kind];
+      if (count == 0) continue;
+      const bool in_runs = report.run_counts[kind] < count;
+      std::size_t shown = 0;
+      for (const FindingRun& run : finding_runs(report, kind)) {
+        if (shown == PAGE_FINDINGS_PER_KIND) break;
+        ++shown;
+        const Finding& finding = *run.first;
+        out << "<tr><td class=\"text kind\">" << finding_name(kind) << "</td><td class=\"text\">"
+            << page::html_text(report.path) << "</td><td>" << finding.line;
+        if (run.count > 1) out << "&ndash;" << run.last_line;
+        out << "</td><td class=\"text\">" << page::html_text(finding.station)
+            << "</td><td class=\"text\">" << page::html_text(finding.text);
+        if (run.count > 1) out << " (the first of " << run.count << " in a row)";
+        out << "</td></tr>\n";
+      }
+      const std::uint64_t told = in_runs ? report.run_counts[kind] : count;
+      if (told > shown) {
+        out << "<tr><td class=\"text kind\">" << finding_name(kind)
             << "</td><td class=\"text\">" << page::html_text(report.path)
-            << "</td><td></td><td></td><td class=\"text\">and " << count - PAGE_FINDINGS_PER_KIND
-            << " more</td></tr>\n";
+            << "</td><td></td><td></td><td class=\"text\">and " << told - shown
+            << (in_runs ? " more runs" : " more") << "</td></tr>\n";
       }
     }
   }

@@ -71,6 +71,9 @@ struct FileReport {
   std::vector<StationSummary> stations;
   std::vector<Finding> findings;  // the first findings_kept of each kind
   std::array<std::uint64_t, FINDING_KIND_COUNT> finding_counts{};  // all of them
+  // Runs of findings of one kind on consecutive lines of one station, each
+  // finding apart from any other being a run of its own: all of them.
+  std::array<std::uint64_t, FINDING_KIND_COUNT> run_counts{};
   // Findings of the kinds a user left out (--ignore): counted only.
   std::array<std::uint64_t, FINDING_KIND_COUNT> ignored_counts{};
   std::uint64_t lines = 0;
@@ -81,6 +84,17 @@ struct FileReport {
   std::string error;
   std::uint64_t error_line = 0;
 };
+
+// Findings of one kind on consecutive lines of one station, among those
+// kept: the first of them, the last line and how many.
+struct FindingRun {
+  const Finding* first = nullptr;
+  std::uint64_t last_line = 0;
+  std::uint64_t count = 0;
+};
+
+// The runs of the kept findings of `kind`, in line order.
+std::vector<FindingRun> finding_runs(const FileReport& report, FindingKind kind);
 
 // Number of findings in all reports.
 std::uint64_t total_findings(const std::vector<FileReport>& reports);

@@ -44,4 +44,19 @@ std::string duration_text(Seconds seconds) {
   return text;
 }
 
+std::vector<FindingRun> finding_runs(const FileReport& report, FindingKind kind) {
+  std::vector<FindingRun> runs;
+  for (const Finding& finding : report.findings) {
+    if (finding.kind != kind) continue;
+    if (!runs.empty() && finding.line == runs.back().last_line + 1 && finding.line > 1 &&
+        finding.station == runs.back().first->station) {
+      runs.back().last_line = finding.line;
+      ++runs.back().count;
+      continue;
+    }
+    runs.push_back(FindingRun{&finding, finding.line, 1});
+  }
+  return runs;
+}
+
 }  // namespace tolvane::check

@@ -96,23 +96,37 @@ void write_text_report(std::ostream& out, const std::vector<FileReport>& reports
   for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
     const auto kind = static_cast<FindingKind>(k);
     std::uint64_t count = 0;
-    for (const FileReport& report : reports) count += report.finding_counts[kind];
+    std::uint64_t runs = 0;
+    for (const FileReport& report : reports) {
+      count += report.finding_counts[kind];
+      runs += report.run_counts[kind];
+    }
     if (count == 0) continue;
-    out << '\n'
-        << c.kind << finding_name(kind) << c.off << " (" << count
-        << "): " << finding_consequence(kind) << '\n';
+    // Findings on consecutive lines are told as one run: its first, with
+    // the lines it spans.
+    const bool in_runs = runs < count;
+    out << '\n' << c.kind << finding_name(kind) << c.off << " (" << count;
+    if (in_runs) out << " in " << counted(runs, "run", "runs");
+    out << "): " << finding_consequence(kind) << '\n';
     std::size_t shown = 0;
     for (const FileReport& report : reports) {
-      for (const Finding& finding : report.findings) {
-        if (finding.kind != kind || shown == SHOWN_PER_KIND) continue;
+      for (const FindingRun& run : finding_runs(report, kind)) {
+        if (shown == SHOWN_PER_KIND) break;
         ++shown;
+        const Finding& finding = *run.first;
         out << "  " << report.path;
         if (finding.line > 0) out << ':' << finding.line;
+        if (run.count > 1) out << '-' << run.last_line;
         if (!finding.station.empty()) out << " [" << finding.station << ']';
-        out << ' ' << finding.text << '\n';
+        out << ' ' << finding.text;
+        if (run.count > 1) out << " (the first of " << run.count << " in a row)";
+        out << '\n';
       }
     }
-    if (count > shown) out << "  ... and " << count - shown << " more\n";
+    const std::uint64_t told = in_runs ? runs : count;
+    if (told > shown) {
+      out << "  ... and " << told - shown << (in_runs ? " more runs\n" : " more\n");
+    }
   }
 }
 

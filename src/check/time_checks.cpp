@@ -41,6 +41,7 @@ void release_steps_back(FileCheck& check) {
   }
   // Those past the ones kept are counted all the same.
   check.report.finding_counts[FINDING_TIME_NOT_INCREASING] += check.steps_back - held;
+  if (check.steps_back > held) check.run_last_line[FINDING_TIME_NOT_INCREASING] = check.last_back_line;
   std::vector<FileCheck::StepBack>().swap(check.held_back);
 }
 
@@ -96,6 +97,7 @@ bool check_record_time(FileCheck& check, const imeds::Record& record, Seconds& t
     if (check.all_back && time >= previous) release_steps_back(check);
     if (check.all_back) {
       ++check.steps_back;
+      check.last_back_line = check.line;
       if (check.held_back.size() < check.options->findings_kept) {
         check.held_back.push_back(FileCheck::StepBack{check.line, time, previous});
       }

@@ -198,6 +198,8 @@ TEST(CheckFindings, TimeReversedStations) {
       without_value_tests());
   EXPECT_EQ(broken.finding_counts[tolvane::check::FINDING_TIME_REVERSED], 0u);
   EXPECT_EQ(broken.finding_counts[tolvane::check::FINDING_TIME_NOT_INCREASING], 2999u);
+  // One run, past the findings kept too.
+  EXPECT_EQ(broken.run_counts[tolvane::check::FINDING_TIME_NOT_INCREASING], 1u);
   ASSERT_EQ(broken.findings.size(), 1000u);
   EXPECT_EQ(broken.findings[0].line, 6u);
   EXPECT_EQ(broken.findings[0].text, "2024-09-28T01:58:00 after 2024-09-28T01:59:00");

@@ -339,6 +339,40 @@ TEST(CheckProgram, UnreadableFilesAmongGoodOnes) {
             0u);
 }
 
+// Findings of one kind on consecutive lines of a station are one run in the
+// text and the page; the JSON lists each.
+TEST(CheckProgram, FindingsInRuns) {
+  TempDir dir;
+  const std::string fill = "-99999.0000";
+  write_file(dir / "w.IMEDS",
+             HEADER + station_line("A") + data_line(2024, 9, 26, 0, 0, 0, "1.0000") +
+                 data_line(2024, 9, 26, 0, 6, 0, fill) + data_line(2024, 9, 26, 0, 12, 0, fill) +
+                 data_line(2024, 9, 26, 0, 18, 0, fill) +
+                 data_line(2024, 9, 26, 0, 24, 0, "1.0000") +
+                 data_line(2024, 9, 26, 0, 30, 0, fill) + station_line("B") +
+                 data_line(2024, 9, 26, 0, 0, 0, fill) + data_line(2024, 9, 26, 0, 6, 0, "1.0000"));
+  const ProgramRun text = run_bounded(check_binary(), {"--html", "p.html", "w.IMEDS"},
+                                      dir.path.string());
+  EXPECT_EQ(text.status, 1) << text.err;
+  const std::string section =
+      "fill-value (5 in 3 runs): a missing or dry value written as a number: readers take it as "
+      "a measurement and every statistic is wrong\n"
+      "  w.IMEDS:6-8 [A] value '-99999.0000', a fill value (the first of 3 in a row)\n"
+      "  w.IMEDS:10 [A] value '-99999.0000', a fill value\n"
+      "  w.IMEDS:12 [B] value '-99999.0000', a fill value\n";
+  const std::size_t at = text.out.find("fill-value (");
+  ASSERT_NE(at, std::string::npos) << text.out;
+  EXPECT_EQ(text.out.substr(at), section);
+  const std::string page = read_file(dir / "p.html");
+  EXPECT_NE(page.find("<td>6&ndash;8</td>"), std::string::npos);
+  EXPECT_NE(page.find("(5 in 3 runs)"), std::string::npos);
+
+  const ProgramRun json = run_bounded(check_binary(), {"--json", "w.IMEDS"}, dir.path.string());
+  const nlohmann::json file = nlohmann::json::parse(json.out)["files"][0];
+  EXPECT_EQ(file["findings"].size(), 5u);
+  EXPECT_EQ(file["finding_counts"], nlohmann::json::parse(R"({"fill-value": 5})"));
+}
+
 // Kinds left out of the text and the page, counted in the JSON; they make
 // no status 1.
 TEST(CheckProgram, IgnoredKinds) {
