@@ -38,7 +38,6 @@ SourceResult read_coops_web(imeds::LineSource& lines, const SourceOptions& optio
   imeds::SourceStatus status;
   Reading reading;
   reading.carried = variable_bit(VARIABLE_WATLEV);
-  std::string when;
   const char* const expected_header =
       "expected a header 'Date,Time (GMT),Predicted (m),Preliminary (m),Verified (m)'";
 
@@ -115,8 +114,7 @@ SourceResult read_coops_web(imeds::LineSource& lines, const SourceOptions& optio
       }
       continue;
     }
-    when.assign(fields[0]).append(" ").append(fields[1]);
-    if (!read_date_time(when, reading.time)) {
+    if (!read_date_and_time(fields[0], fields[1], reading.time)) {
       if (!meet_bad_line(options, result, number, "a date YYYY/MM/DD and a time HH:MM")) {
         return result;
       }

@@ -27,11 +27,25 @@ std::string imeds_station_line(std::string_view identifier, double latitude, dou
   return out;
 }
 
-void imeds_data_line(char* line, Seconds time, double value) {
-  std::int64_t fields[6];
-  imeds::civil_fields(time, fields);
-  int32_t narrow[6];
-  for (int i = 0; i < 6; ++i) narrow[i] = static_cast<int32_t>(fields[i]);
+void imeds_data_line(char* line, Seconds time, double value, DateCache& cache) {
+  Seconds day = time / 86400;
+  Seconds rest = time % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --day;
+  }
+  if (day != cache.day) {
+    std::int64_t fields[6];
+    imeds::civil_fields(day * 86400, fields);
+    for (int i = 0; i < 3; ++i) cache.date[i] = static_cast<int32_t>(fields[i]);
+    cache.day = day;
+  }
+  const int32_t narrow[6] = {cache.date[0],
+                             cache.date[1],
+                             cache.date[2],
+                             static_cast<int32_t>(rest / 3600),
+                             static_cast<int32_t>(rest / 60 % 60),
+                             static_cast<int32_t>(rest % 60)};
   format_data_line(line, data_line_prefix(narrow), value);
 }
 

@@ -3,6 +3,7 @@
 // own fixed-layout code, so that the same values give the same bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,15 @@ std::string imeds_header(Variable variable, std::string_view site, std::string_v
 // general form, each after a blank; CR LF.
 std::string imeds_station_line(std::string_view identifier, double latitude, double longitude);
 
+// The date of the data line made last: a station's lines change date once
+// a day at most.
+struct DateCache {
+  Seconds day = INT64_MIN;  // days since 1970; none yet
+  int32_t date[3] = {0, 0, 0};
+};
+
 // A data line of DATA_LINE_LENGTH bytes at `line`, CR LF included.
-void imeds_data_line(char* line, Seconds time, double value);
+void imeds_data_line(char* line, Seconds time, double value, DateCache& cache);
 
 // "hs_NDBC_none.IMEDS".
 std::string imeds_file_name(Variable variable, std::string_view site, std::string_view datum);

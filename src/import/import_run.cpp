@@ -159,13 +159,14 @@ bool write_imeds_blocks(ImportRun& run, const std::vector<const Reading*>& kept)
                                               s.position.longitude))) {
       return fail(run, file->path, 0, file->problem);
     }
+    DateCache dates;
     for (const Reading* r : kept) {
       if ((r->carried & bit) == 0) continue;
       const bool missing = (r->missing & bit) != 0;
       if (missing && !run.options.missing_as) continue;
       char* line = reserve_output(*file, DATA_LINE_LENGTH);
       if (line == nullptr) return fail(run, file->path, 0, file->problem);
-      imeds_data_line(line, r->time, missing ? *run.options.missing_as : r->values[v]);
+      imeds_data_line(line, r->time, missing ? *run.options.missing_as : r->values[v], dates);
     }
     s.written[v] = count;
     ++run.output_stations[index];
@@ -225,8 +226,11 @@ bool end_station(ImportRun& run) {
   if (!run.station_open) return true;
   run.station_open = false;
   StationSummary& s = run.current;
-  std::stable_sort(run.readings.begin(), run.readings.end(),
-                   [](const Reading& a, const Reading& b) { return a.time < b.time; });
+  const auto earlier = [](const Reading& a, const Reading& b) { return a.time < b.time; };
+  // Most sources come in time order already.
+  if (!std::is_sorted(run.readings.begin(), run.readings.end(), earlier)) {
+    std::stable_sort(run.readings.begin(), run.readings.end(), earlier);
+  }
   std::vector<const Reading*> kept;
   kept.reserve(run.readings.size());
   for (std::size_t i = 0; i < run.readings.size(); ++i) {

@@ -33,6 +33,30 @@ bool fixed_digits(std::string_view text, std::size_t at, std::size_t count, std:
 bool split_csv(std::string_view line, std::vector<std::string_view>& fields,
                std::string& unquoted) {
   fields.clear();
+  // Most lines hold no quote: their fields are the runs between commas,
+  // found in one pass; a quote sends the line to the whole rule below.
+  {
+    const char* const data = line.data();
+    const std::size_t size = line.size();
+    std::size_t first = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= size; ++i) {
+      const char c = i < size ? data[i] : ',';
+      if (c == '"') {
+        quoted = true;
+        break;
+      }
+      if (c != ',') continue;
+      std::string_view field(data + first, i - first);
+      if (!field.empty() && (is_blank(field.front()) || is_blank(field.back()))) {
+        field = trim(field);
+      }
+      fields.push_back(field);
+      first = i + 1;
+    }
+    if (!quoted) return true;
+    fields.clear();
+  }
   unquoted.clear();
   // Quoted fields are copied out unquoted; reserve room so that views into
   // the copy stay valid as it grows.
@@ -104,6 +128,20 @@ bool civil_seconds(std::int64_t year, std::int64_t month, std::int64_t day, std:
   if (!imeds::valid_time(year, month, day, hour, minute, second)) return false;
   time = imeds::days_since_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   return true;
+}
+
+bool read_date_and_time(std::string_view date, std::string_view clock, Seconds& time) {
+  std::int64_t year, month, day, hour, minute, second = 0;
+  if (date.size() != 10 || !fixed_digits(date, 0, 4, year)) return false;
+  const char separator = date[4];
+  if ((separator != '-' && separator != '/') || date[7] != separator) return false;
+  if (!fixed_digits(date, 5, 2, month) || !fixed_digits(date, 8, 2, day)) return false;
+  if (clock.size() != 5 && clock.size() != 8) return false;
+  if (!fixed_digits(clock, 0, 2, hour) || clock[2] != ':' || !fixed_digits(clock, 3, 2, minute)) {
+    return false;
+  }
+  if (clock.size() == 8 && (clock[5] != ':' || !fixed_digits(clock, 6, 2, second))) return false;
+  return civil_seconds(year, month, day, hour, minute, second, time);
 }
 
 bool read_date_time(std::string_view text, Seconds& time) {

@@ -25,6 +25,10 @@ void split_blank(std::string_view line, std::vector<std::string_view>& words);
 // optional exponent; nothing else, and finite.
 bool read_number(std::string_view text, double& value);
 
+// A date (year-month-day or with slashes) and a time (hour:minute and
+// optionally :second) given apart; false when they are not a real time.
+bool read_date_and_time(std::string_view date, std::string_view clock, Seconds& time);
+
 // A date and time: year-month-day (or with slashes), then a blank or 'T',
 // hour:minute and optionally :second, optionally 'Z'. Seconds since 1970,
 // false when it is not such a text or not a real time.
