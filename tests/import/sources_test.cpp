@@ -1,6 +1,7 @@
 // Each source in its real layouts, through the program: the IMEDS files it
 // writes, byte for byte, worked out by hand from the fixture.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,16 @@ const std::vector<SourceCase> SOURCE_CASES = {
      {{"watlev_NOAA_MLLW.IMEDS", WATLEV_HEADER + " NOAA UTC MLLW\r\n" + STATION_8720218 +
                                      data(2019, 8, 15, 0, 0, 0, "0.7510") +
                                      data(2019, 8, 15, 0, 6, 0, "-99999.0000")}}},
+    // Shifted to another datum by the station's offset (0.751 - 0.125,
+    // 0.771 - 0.125) and labelled so.
+    {"CoopsCsvToAnotherDatum",
+     "CO-OPS_8720218_wl.csv",
+     COOPS_CSV,
+     {"--station", "8720218,30.25,-81.5", "--datum", "MLLW", "--to-datum", "NAVD88",
+      "--datum-offsets", "offsets.csv", "CO-OPS_8720218_wl.csv"},
+     {{"watlev_NOAA_NAVD88.IMEDS", WATLEV_HEADER + " NOAA UTC NAVD88\r\n" + STATION_8720218 +
+                                       data(2019, 8, 15, 0, 0, 0, "0.6260") +
+                                       data(2019, 8, 15, 0, 12, 0, "0.6460")}}},
     {"CoopsCsvPredictions",
      "8720218_predictions.csv",
      "Date Time, Prediction\n2019-08-15 00:00,0.691\n2019-08-15 00:06,0.708\n",
@@ -185,9 +196,10 @@ TEST_P(Sources, WriteTheHandWorkedFiles) {
   TempDir dir;
   write_file(dir / c.file, c.content);
   write_file(dir / "stations.csv", "identifier,latitude,longitude\n8720218,30.25,-81.5\n");
+  write_file(dir / "offsets.csv", "identifier,offset\n8720218,-0.125\n");
   const tolvane_test::RunResult run = run_import(dir, c.args);
   ASSERT_EQ(run.status, 0) << run.err;
-  std::vector<std::string> names = {c.file, "stations.csv"};
+  std::vector<std::string> names = {c.file, "offsets.csv", "stations.csv"};
   for (const auto& [name, bytes] : c.expected) {
     names.push_back(name);
     EXPECT_EQ(read_file(dir / name), bytes) << name;
@@ -200,6 +212,29 @@ INSTANTIATE_TEST_SUITE_P(Import, Sources, testing::ValuesIn(SOURCE_CASES),
                          [](const testing::TestParamInfo<SourceCase>& param) {
                            return std::string(param.param.name);
                          });
+
+// The summary for scripts: one JSON document with each station's counts,
+// each file's bad lines and each file written.
+TEST(Summary, JsonForScripts) {
+  TempDir dir;
+  write_file(dir / "CO-OPS_8720218_wl.csv", COOPS_CSV + "2019-08-15 00:18,0.8\n");
+  const tolvane_test::RunResult run =
+      run_import(dir, {"--json", "--skip-bad-lines", "--station", "8720218,30.25,-81.5",
+                       "--datum", "MLLW", "CO-OPS_8720218_wl.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"({
+    "stations": [{"identifier": "8720218", "file": "CO-OPS_8720218_wl.csv",
+                  "format": "coops-csv", "site": "NOAA", "datum": "MLLW",
+                  "latitude": 30.25, "longitude": -81.5, "records": 4, "repeated": 1,
+                  "flagged": 1, "flagged_left_out": 0,
+                  "first": "2019-08-15T00:00:00", "last": "2019-08-15T00:12:00",
+                  "variables": {"watlev": {"written": 2, "missing": 1}}}],
+    "files": [{"path": "CO-OPS_8720218_wl.csv", "format": "coops-csv", "bad_lines": 1,
+               "first_bad_lines": [{"line": 6,
+                                    "expected": "expected 8 fields as in the header, found 2"}]}],
+    "written": [{"path": "watlev_NOAA_MLLW.IMEDS", "stations": 1, "data_lines": 2}]
+  })"));
+}
 
 }  // namespace
 }  // namespace tolvane::import_test
