@@ -65,8 +65,8 @@ void store(const ReadStatement& st, void* target, std::size_t length) {
 }
 
 // The next byte in the buffer when no character is pending, else NO_CHAR.
-// When it is neither a blank nor a line end, passing over blanks would only
-// hand it back, so the scan can be left out.
+// When it is neither of the gap's blanks nor a line end, passing over blanks would only hand it back, so the scan can be
+// left out.
 int peek_byte(const ReadStatement& st) {
   if (st.last_char != NO_CHAR) return NO_CHAR;
   const BufferView bytes = unread_bytes(st);
@@ -75,7 +75,7 @@ int peek_byte(const ReadStatement& st) {
 
 bool next_byte_starts_value(const ReadStatement& st) {
   const int c = peek_byte(st);
-  return c != NO_CHAR && !is_blank(c) && !is_line_end(c);
+  return c != NO_CHAR && CHAR_CLASS[static_cast<unsigned char>(c)] != CC_BLANK && !is_line_end(c);
 }
 
 // Before the first value of a statement: separators met here are null values
@@ -87,8 +87,8 @@ bool start_first_item(ReadStatement& st) {
   st.at_eol = false;
   st.repeat_count = 1;
   const int c = peek_byte(st);
-  if (c != NO_CHAR && !is_separator(c)) return true;
-  if (!is_separator(eat_spaces(st))) return true;
+  if (c != NO_CHAR && gap_first_step(c) == GAP_VALUE) return true;
+  if (gap_first_step(eat_spaces(st)) == GAP_VALUE) return true;
   eat_separator(st);
   if (!st.after_comma && st.at_eol) {
     finish_separator(st);

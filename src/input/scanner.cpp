@@ -42,8 +42,7 @@ void eat_separator(ReadStatement& st) {
   eat_spaces(st);
   st.after_comma = false;
   const int c = next_char(st);
-  int delimiters = 0;
-  switch (gap_step(CHAR_CLASS[static_cast<unsigned char>(c)], delimiters)) {
+  switch (gap_first_step(c)) {
     case GAP_GOES_ON:  // past the blanks, so the comma or semicolon
       st.after_comma = true;
       eat_spaces(st);
@@ -63,24 +62,34 @@ void eat_separator(ReadStatement& st) {
   }
 }
 
+// After a line end the gap goes on by the same rule, a line at a time: its
+// blanks and line ends go on, a slash ends the input, a value's first
+// character ends the gap. What is the statement's own is the delimiter at a
+// line's start: after a line that ended with one it is a second (a null
+// value's, left to the next item); otherwise a comma belongs to the line end
+// before it and is passed with its blanks, while a semicolon is a separator
+// of its own, left to the next item too.
 void finish_separator(ReadStatement& st) {
   for (;;) {
     eat_spaces(st);
     const int c = next_char(st);
-    if (is_line_end(c)) continue;  // blank lines and lines of blanks
-    if (c == ',') {
-      // After a line that ended with a comma this one is a null value's;
-      // otherwise it belongs to the line end before it.
-      if (st.after_comma) {
-        unget_char(st, c);
-        return;
-      }
-      if (is_line_end(eat_spaces(st))) continue;
-      return;
-    }
-    if (c == '/') {
-      st.input_complete = true;
-      return;
+    int delimiters = st.after_comma ? 1 : 0;
+    switch (gap_step_from(c, delimiters)) {
+      case GAP_END:
+        if (c == '/') {
+          st.input_complete = true;
+          return;
+        }
+        continue;  // blank lines and lines of blanks
+      case GAP_GOES_ON:  // a first delimiter: blanks were passed
+        if (c == ',') {
+          if (is_line_end(eat_spaces(st))) continue;
+          return;
+        }
+        break;
+      case GAP_NULL:
+      case GAP_VALUE:
+        break;
     }
     unget_char(st, c);
     return;

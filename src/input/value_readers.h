@@ -33,27 +33,30 @@ void convert_integer(ReadStatement& st, uint64_t digits, IntegerKind kind, bool 
 // A separator ends a value or stands for a null value: it goes back to be
 // eaten with its blanks.
 //
-// The common case is done here: blanks after a value, then the first
-// character of the next value in the buffer. That character is left in the
-// buffer rather than made pending, which no later step can tell apart (it is
-// not a line end, so the next value or the skip of end_read takes it next).
-// An LF right after a value is the other common case.
+// The common case is done here, by the gap's rule: blanks after a value,
+// then the first character of the next value in the buffer. That character
+// is left in the buffer rather than made pending, which no later step can
+// tell apart (it is not a line end, so the next value or the skip of
+// end_read takes it next). An LF right after a value is the other common
+// case.
 inline void take_separator(ReadStatement& st, int c) {
   if (st.last_char == NO_CHAR) {
-    if (c == ' ') {
+    int delimiters = 0;
+    if (c == '\n') {
+      st.after_comma = false;
+      st.at_eol = true;
+      return;
+    }
+    if (gap_step_from(c, delimiters) == GAP_GOES_ON && delimiters == 0) {
       const BufferView bytes = unread_bytes(st);
       const unsigned char* p = bytes.begin;
-      while (p != bytes.end && *p == ' ') ++p;
-      if (p != bytes.end && !is_separator(*p)) {
+      while (p != bytes.end && gap_step_from(*p, delimiters) == GAP_GOES_ON && delimiters == 0) ++p;
+      if (p != bytes.end && gap_first_step(*p) == GAP_VALUE) {
         take_bytes_until(st, p);
         st.after_comma = false;
         st.at_eol = false;
         return;
       }
-    } else if (c == '\n') {
-      st.after_comma = false;
-      st.at_eol = true;
-      return;
     }
   }
   unget_char(st, c);

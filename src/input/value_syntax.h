@@ -111,6 +111,17 @@ constexpr GapOutcome gap_step(CharClass k, int& delimiters) {
   return GAP_END;
 }
 
+// The rule's first step from a character handed around (a byte value), before
+// any delimiter: GAP_VALUE where the gap ends at a value's first character,
+// GAP_END at a line end or slash, GAP_GOES_ON at a blank or delimiter.
+constexpr GapOutcome gap_step_from(int c, int& delimiters) {
+  return gap_step(CHAR_CLASS[static_cast<unsigned char>(c)], delimiters);
+}
+constexpr GapOutcome gap_first_step(int c) {
+  int delimiters = 0;
+  return gap_step_from(c, delimiters);
+}
+
 // The gap from `c` (the separator after a value, taken) over a source: how
 // it ends, with `c` the character it ends at, taken too.
 template <typename Source>
