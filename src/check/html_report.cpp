@@ -75,13 +75,14 @@ void write_station_table(std::ostream& out, const FileReport& report,
          "<th>gaps</th><th>min</th><th>max</th><th>NaN</th><th>inf</th><th>***</th></tr>\n";
   for (const StationSummary& s : report.stations) {
     out << "<tr><td class=\"text\"><a href=\"#" << anchors.at(&s) << "\">"
-        << page::html_text(s.identifier) << "</a></td><td>" << number_text(s.latitude)
-        << "</td><td>" << number_text(s.longitude) << "</td><td>" << s.records << "</td><td>"
-        << (s.has_time ? imeds::time_text(s.first) : "-") << "</td><td>"
+        << page::html_text(s.identifier) << "</a></td><td>" << report::shortest_text(s.latitude)
+        << "</td><td>" << report::shortest_text(s.longitude) << "</td><td>" << s.records
+        << "</td><td>" << (s.has_time ? imeds::time_text(s.first) : "-") << "</td><td>"
         << (s.has_time ? imeds::time_text(s.last) : "-") << "</td><td>" << duration_text(s.step)
-        << "</td><td>" << s.gaps << "</td><td>" << (s.has_value ? number_text(s.min) : "-")
-        << "</td><td>" << (s.has_value ? number_text(s.max) : "-") << "</td><td>" << s.nan
-        << "</td><td>" << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
+        << "</td><td>" << s.gaps << "</td><td>"
+        << (s.has_value ? report::shortest_text(s.min) : "-") << "</td><td>"
+        << (s.has_value ? report::shortest_text(s.max) : "-") << "</td><td>" << s.nan << "</td><td>"
+        << s.infinity << "</td><td>" << s.asterisks << "</td></tr>\n";
   }
   out << "</table>\n";
 }
@@ -250,17 +251,19 @@ void write_station_map(std::ostream& out, const std::vector<PageStation>& statio
     const double y = y_middle - (station->latitude - middle_latitude) * scale;
     const std::string name = page::html_text(shown_identifier(station->identifier));
     out << "<a href=\"#" << station->anchor << "\"><circle cx=\"" << pixel_text(x) << "\" cy=\""
-        << pixel_text(y) << "\" r=\"4\"><title>" << name << " (" << number_text(station->latitude)
-        << ", " << number_text(station->longitude) << ")</title></circle>";
+        << pixel_text(y) << "\" r=\"4\"><title>" << name << " ("
+        << report::shortest_text(station->latitude) << ", "
+        << report::shortest_text(station->longitude) << ")</title></circle>";
     if (labelled) {
       out << "<text x=\"" << pixel_text(x + 7) << "\" y=\"" << pixel_text(y + 4) << "\">" << name
           << "</text>";
     }
     out << "</a>\n";
   }
-  out << "</svg>\n<p class=\"note\">Longitude " << number_text(west) << " to " << number_text(east)
-      << ", latitude " << number_text(south) << " to " << number_text(north)
-      << "; east-west distances as at latitude " << pixel_text(middle_latitude) << '.';
+  out << "</svg>\n<p class=\"note\">Longitude " << report::shortest_text(west) << " to "
+      << report::shortest_text(east) << ", latitude " << report::shortest_text(south) << " to "
+      << report::shortest_text(north) << "; east-west distances as at latitude "
+      << pixel_text(middle_latitude) << '.';
   if (placed.size() < stations.size()) {
     out << ' ' << counted(stations.size() - placed.size(), "station", "stations")
         << " without usable coordinates left off.";
@@ -324,8 +327,8 @@ void write_station_sections(std::ostream& out, const std::vector<PageStation>& s
     }
     out << "<section class=\"station\" id=\"" << station.anchor << "\">\n<h3>"
         << page::html_text(shown_identifier(station.identifier))
-        << "</h3>\n<p class=\"note\">latitude " << number_text(station.latitude) << ", longitude "
-        << number_text(station.longitude) << "</p>\n";
+        << "</h3>\n<p class=\"note\">latitude " << report::shortest_text(station.latitude)
+        << ", longitude " << report::shortest_text(station.longitude) << "</p>\n";
     if (records == 0) {
       out << "<p class=\"no-records\">no records</p>\n</section>\n";
       continue;

@@ -11,6 +11,7 @@
 
 #include "../imeds/civil_time.h"
 #include "finding_kinds.h"
+#include "report/number_text.h"
 
 namespace tolvane::check {
 
@@ -102,9 +103,6 @@ std::uint64_t total_findings(const std::vector<FileReport>& reports);
 // Leaves the findings of `kinds` out of the reports, their counts moved to
 // ignored_counts.
 void ignore_findings(std::vector<FileReport>& reports, const std::vector<FindingKind>& kinds);
-
-// Shortest text that reads back as the same double ("30.3986", "-0", "NaN").
-std::string number_text(double value);
 
 // "1 finding", "2 files": a count and its noun.
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many);

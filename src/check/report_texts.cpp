@@ -1,18 +1,7 @@
-// The texts of a report's numbers, durations and counts, shared by the reports.
-#include <charconv>
-#include <cmath>
-
+// The texts of a report's durations and counts, shared by the reports.
 #include "report_model.h"
 
 namespace tolvane::check {
-
-std::string number_text(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "+Infinity" : "-Infinity";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
 
 std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);

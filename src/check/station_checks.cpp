@@ -31,7 +31,8 @@ void check_coordinates(FileCheck& check, const imeds::StationLine& station) {
   for (int i = 0; i < 2; ++i) {
     if (std::isfinite(coordinates[i])) continue;
     add_finding(check, FINDING_COORDINATE_NOT_FINITE, check.line, [&] {
-      return std::string(i == 0 ? "latitude " : "longitude ") + number_text(coordinates[i]);
+      return std::string(i == 0 ? "latitude " : "longitude ") +
+             report::shortest_text(coordinates[i]);
     });
   }
 }

@@ -7,92 +7,65 @@
 
 #include "text_report.h"
 
+#include "report/terminal_text.h"
+#include "report/text_table.h"
+
 namespace tolvane::check {
 namespace {
 
 constexpr std::size_t SHOWN_PER_KIND = 5;
 
-struct Colours {
-  std::string_view bold, kind, bad, good, off;
-};
+using report::styled;
+using report::terminal_text;
+using report::TextStyle;
 
-Colours colours_for(const TextStyle& style) {
-  if (!style.colour) return {"", "", "", "", ""};
-  return {"\x1b[1m", "\x1b[1;33m", "\x1b[1;31m", "\x1b[1;32m", "\x1b[0m"};
-}
-
-using Row = std::vector<std::string>;
-
-// Columns padded to their widest cell; the first column is left-aligned.
-void write_table(std::ostream& out, const std::vector<Row>& rows, std::string_view bold,
-                 std::string_view off) {
-  std::vector<std::size_t> widths;
-  for (const Row& row : rows) {
-    widths.resize(std::max(widths.size(), row.size()));
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  }
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::string line = "  ";
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      const std::string& cell = rows[r][c];
-      const std::string pad(widths[c] - cell.size(), ' ');
-      line += c == 0 ? cell + pad : pad + cell;
-      if (c + 1 < rows[r].size()) line += "  ";
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    if (r == 0) {
-      out << bold << line << off << '\n';
-    } else {
-      out << line << '\n';
-    }
-  }
-}
-
-void write_file_table(std::ostream& out, const FileReport& report, const Colours& c) {
-  out << c.bold << report.path << c.off;
-  if (!report.title.empty()) out << "  " << report.title;
+void write_file_table(std::ostream& out, const FileReport& report, const TextStyle& style) {
+  out << styled(style, report::STYLE_HEADING, terminal_text(report.path));
+  if (!report.title.empty()) out << "  " << terminal_text(report.title);
   out << "  (" << report.stations.size()
       << (report.stations.size() == 1 ? " station, " : " stations, ") << report.data_lines
       << (report.data_lines == 1 ? " data line)\n" : " data lines)\n");
-  out << "  site " << (report.site.empty() ? "-" : report.site) << "  time zone "
-      << (report.time_zone.empty() ? "-" : report.time_zone) << "  datum "
-      << (report.datum.empty() ? "-" : report.datum) << '\n';
+  out << "  site " << (report.site.empty() ? "-" : terminal_text(report.site)) << "  time zone "
+      << (report.time_zone.empty() ? "-" : terminal_text(report.time_zone)) << "  datum "
+      << (report.datum.empty() ? "-" : terminal_text(report.datum)) << '\n';
   if (report.stations.empty()) return;
-  std::vector<Row> rows;
+  report::TextTable table;
+  table.align = {report::ALIGN_LEFT};
+  table.indent = "  ";
+  std::vector<std::vector<std::string>>& rows = table.rows;
   rows.push_back({"station", "latitude", "longitude", "records", "first", "last", "step", "gaps",
                   "min", "max", "NaN", "inf", "***"});
   for (const StationSummary& s : report.stations) {
-    rows.push_back({s.identifier.empty() ? "(none)" : s.identifier, number_text(s.latitude),
-                    number_text(s.longitude), std::to_string(s.records),
-                    s.has_time ? imeds::time_text(s.first) : "-",
+    rows.push_back({s.identifier.empty() ? "(none)" : terminal_text(s.identifier),
+                    report::shortest_text(s.latitude), report::shortest_text(s.longitude),
+                    std::to_string(s.records), s.has_time ? imeds::time_text(s.first) : "-",
                     s.has_time ? imeds::time_text(s.last) : "-", duration_text(s.step),
-                    std::to_string(s.gaps), s.has_value ? number_text(s.min) : "-",
-                    s.has_value ? number_text(s.max) : "-", std::to_string(s.nan),
+                    std::to_string(s.gaps), s.has_value ? report::shortest_text(s.min) : "-",
+                    s.has_value ? report::shortest_text(s.max) : "-", std::to_string(s.nan),
                     std::to_string(s.infinity), std::to_string(s.asterisks)});
   }
-  write_table(out, rows, c.bold, c.off);
+  report::write_text_table(out, table, style);
 }
 
 }  // namespace
 
 void write_text_report(std::ostream& out, const std::vector<FileReport>& reports,
                        const TextStyle& style) {
-  const Colours c = colours_for(style);
   bool first = true;
   for (const FileReport& report : reports) {
     if (report.failed) continue;
     if (!first) out << '\n';
     first = false;
-    write_file_table(out, report, c);
+    write_file_table(out, report, style);
   }
   const std::uint64_t total = total_findings(reports);
   const std::string files = " " + files_read_text(reports);
   out << '\n';
   if (total == 0) {
-    out << c.good << "no findings" << c.off << files << '\n';
+    out << styled(style, report::STYLE_GOOD, "no findings") << files << '\n';
     return;
   }
-  out << c.bad << counted(total, "finding", "findings") << c.off << files << '\n';
+  out << styled(style, report::STYLE_BAD, counted(total, "finding", "findings")) << files << '\n';
   for (int k = 0; k < FINDING_KIND_COUNT; ++k) {
     const auto kind = static_cast<FindingKind>(k);
     std::uint64_t count = 0;
@@ -105,7 +78,7 @@ void write_text_report(std::ostream& out, const std::vector<FileReport>& reports
     // Findings on consecutive lines are told as one run: its first, with
     // the lines it spans.
     const bool in_runs = runs < count;
-    out << '\n' << c.kind << finding_name(kind) << c.off << " (" << count;
+    out << '\n' << styled(style, report::STYLE_KIND, finding_name(kind)) << " (" << count;
     if (in_runs) out << " in " << counted(runs, "run", "runs");
     out << "): " << finding_consequence(kind) << '\n';
     std::size_t shown = 0;
@@ -114,11 +87,11 @@ void write_text_report(std::ostream& out, const std::vector<FileReport>& reports
         if (shown == SHOWN_PER_KIND) break;
         ++shown;
         const Finding& finding = *run.first;
-        out << "  " << report.path;
+        out << "  " << terminal_text(report.path);
         if (finding.line > 0) out << ':' << finding.line;
         if (run.count > 1) out << '-' << run.last_line;
-        if (!finding.station.empty()) out << " [" << finding.station << ']';
-        out << ' ' << finding.text;
+        if (!finding.station.empty()) out << " [" << terminal_text(finding.station) << ']';
+        out << ' ' << terminal_text(finding.text);
         if (run.count > 1) out << " (the first of " << run.count << " in a row)";
         out << '\n';
       }

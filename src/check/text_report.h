@@ -5,15 +5,14 @@
 #include <iosfwd>
 #include <vector>
 
+#include "report/text_style.h"
 #include "report_model.h"
 
 namespace tolvane::check {
 
-struct TextStyle {
-  bool colour = false;
-};
-
+// Every text from a file (its name, title, header words, identifiers and
+// the texts of findings) is shown through report::terminal_text.
 void write_text_report(std::ostream& out, const std::vector<FileReport>& reports,
-                       const TextStyle& style);
+                       const report::TextStyle& style);
 
 }  // namespace tolvane::check

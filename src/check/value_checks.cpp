@@ -37,8 +37,9 @@ void test_spike(FileCheck& check, double next) {
     ++check.station.suspect_zeros;
     add_finding(check, FINDING_SUSPECT_ZERO, history.previous_line, [&] {
       return "value '" + history.previous_text.text() + "' between " +
-             number_text(history.before_previous) + " and " + number_text(next) +
-             ", both farther from 0 than " + number_text(threshold);
+             report::shortest_text(history.before_previous) + " and " +
+             report::shortest_text(next) + ", both farther from 0 than " +
+             report::shortest_text(threshold);
     });
     return;
   }
@@ -47,9 +48,9 @@ void test_spike(FileCheck& check, double next) {
   if (!(distance > *check.quality->spike)) return;
   ++check.station.spikes;
   add_finding(check, FINDING_SPIKE, history.previous_line, [&] {
-    return "value '" + history.previous_text.text() + "' is " + number_text(distance) +
-           " from its neighbours' mean " + number_text(mean) + " (more than " +
-           number_text(*check.quality->spike) + ")";
+    return "value '" + history.previous_text.text() + "' is " + report::shortest_text(distance) +
+           " from its neighbours' mean " + report::shortest_text(mean) + " (more than " +
+           report::shortest_text(*check.quality->spike) + ")";
   });
 }
 
@@ -73,8 +74,9 @@ void add_measured(FileCheck& check, const imeds::Record& record, bool timed, Sec
   if (quality.range && (value < quality.range->low || value > quality.range->high)) {
     ++station.out_of_range;
     add_finding(check, FINDING_OUT_OF_RANGE, check.line, [&] {
-      return "value " + quoted(record.value_text) + " outside " + number_text(quality.range->low) +
-             " to " + number_text(quality.range->high);
+      return "value " + quoted(record.value_text) + " outside " +
+             report::shortest_text(quality.range->low) + " to " +
+             report::shortest_text(quality.range->high);
     });
   }
   test_spike(check, value);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "report_text.h"
+#include "report/number_text.h"
 #include "tide_csv.h"
 
 namespace tolvane::compare {
@@ -27,7 +27,7 @@ std::string quoted(const std::string& text) {
 }
 
 std::string number(const std::optional<double>& value) {
-  return value && std::isfinite(*value) ? detail::shortest_number(*value) : std::string();
+  return value && std::isfinite(*value) ? report::shortest_text(*value) : std::string();
 }
 
 template <typename Integer>

@@ -6,7 +6,7 @@
 #include "../imeds/header_lines.h"
 #include "../imeds/line_source.h"
 #include "../imeds/time_zone.h"
-#include "report_text.h"
+#include "report/terminal_text.h"
 
 namespace tolvane::compare {
 namespace {
@@ -22,7 +22,7 @@ FileHeader file_header(const imeds::HeaderMeaning& meaning) {
                     given(unit)};
 }
 
-std::string quoted(const std::string& text) { return "'" + detail::printable(text) + "'"; }
+std::string quoted(const std::string& text) { return "'" + report::terminal_text(text) + "'"; }
 
 // The offset of a file's zone, or the problem.
 bool zone_terms(const std::string& path, const imeds::HeaderMeaning& meaning, Seconds& offset,
@@ -39,8 +39,8 @@ bool zone_terms(const std::string& path, const imeds::HeaderMeaning& meaning, Se
   }
   offset = *meaning.zone_offset;
   if (offset != 0) {
-    notes.push_back("times of " + detail::printable(path) + " converted to UTC from " +
-                    detail::printable(meaning.time_zone) + " (" + imeds::offset_text(offset) +
+    notes.push_back("times of " + report::terminal_text(path) + " converted to UTC from " +
+                    report::terminal_text(meaning.time_zone) + " (" + imeds::offset_text(offset) +
                     ")");
   }
   return true;
@@ -78,8 +78,8 @@ bool settle_headers(const imeds::HeaderMeaning& observed, const imeds::HeaderMea
   // Values without a unit named are taken as they are.
   if (observed.unit.kind != imeds::UNIT_NONE && model.unit.kind != imeds::UNIT_NONE) {
     if (!imeds::unit_conversion(model.unit, observed.unit, terms.model_to_observed)) {
-      problem = detail::printable(result.observed) + " is in " + quoted(observed.unit.text) +
-                ", " + detail::printable(result.model) + " in " + quoted(model.unit.text) +
+      problem = report::terminal_text(result.observed) + " is in " + quoted(observed.unit.text) +
+                ", " + report::terminal_text(result.model) + " in " + quoted(model.unit.text) +
                 ": values in these units cannot be converted to one another";
       return false;
     }
@@ -93,16 +93,17 @@ bool settle_headers(const imeds::HeaderMeaning& observed, const imeds::HeaderMea
   if (model.datum.empty()) result.notes.emplace_back("model datum unknown");
   if (!observed.datum.empty() && !model.datum.empty() &&
       !imeds::same_datum(observed.datum, model.datum)) {
-    const std::string both = "observed " + detail::printable(observed.datum) + ", model " +
-                             detail::printable(model.datum);
+    const std::string both = "observed " + report::terminal_text(observed.datum) + ", model " +
+                             report::terminal_text(model.datum);
     if (options.datum_offsets) {
-      result.notes.push_back("datums differ (" + both + "): the offsets given added to the "
+      result.notes.push_back("datums differ (" + both +
+                             "): the offsets given added to the "
                              "model's values");
     } else if (options.allow_datum_mismatch) {
       result.notes.push_back("datums differ (" + both + "): compared as they are");
     } else {
-      problem = detail::printable(result.observed) + " is on datum " + quoted(observed.datum) +
-                ", " + detail::printable(result.model) + " on " + quoted(model.datum) +
+      problem = report::terminal_text(result.observed) + " is on datum " + quoted(observed.datum) +
+                ", " + report::terminal_text(result.model) + " on " + quoted(model.datum) +
                 ": give the offsets between them (--datum-offsets FILE) or compare them as "
                 "they are (--allow-datum-mismatch)";
       return false;
@@ -146,17 +147,17 @@ bool read_datum_offsets(std::string_view path, DatumOffsets& out, std::string& p
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
         !std::isfinite(value)) {
-      problem = at + "'" + detail::printable(std::string(number)) + "' is not a number";
+      problem = at + "'" + report::terminal_text(std::string(number)) + "' is not a number";
       return false;
     }
     if (identifier.empty()) {
       problem = at + "no identifier";
       return false;
     }
-    const bool twice = identifier == "*" ? out.others.has_value()
-                                         : out.by_station.count(identifier) > 0;
+    const bool twice =
+        identifier == "*" ? out.others.has_value() : out.by_station.count(identifier) > 0;
     if (twice) {
-      problem = at + "'" + detail::printable(identifier) + "' is given twice";
+      problem = at + "'" + report::terminal_text(identifier) + "' is given twice";
       return false;
     }
     if (identifier == "*") {

@@ -4,36 +4,18 @@
 #include <cstdio>
 #include <string>
 
-#include "report_text.h"
+#include "report/number_text.h"
+#include "report/terminal_text.h"
 #include "tide_text.h"
 
 namespace tolvane::compare {
 namespace {
 
-// A figure in a column `width` wide; one wider than it (a scatter index
-// about a mean near zero) keeps a blank before it, so that columns never run
-// together.
-std::string fixed(const std::optional<double>& value, int width, int decimals) {
-  char text[400];  // the widest double, 309 digits before the point
-  int length = 0;
-  if (value) {
-    length = std::snprintf(text, sizeof text, "%*.*f", width, decimals, *value);
-  } else {
-    length = std::snprintf(text, sizeof text, "%*s", width, "-");
-  }
-  if (length >= width && text[0] != ' ') return std::string(" ") + text;
-  return text;
-}
+using report::TextStyle;
 
 std::string hours(const std::optional<Seconds>& seconds) {
-  if (!seconds) return fixed(std::nullopt, 7, 1);
-  return fixed(static_cast<double>(*seconds) / 3600.0, 7, 1);
-}
-
-std::string verdict(const std::optional<bool>& pass, const TextStyle& style) {
-  if (!pass) return "-";
-  if (!style.colour) return *pass ? "pass" : "FAIL";
-  return *pass ? "\x1b[32mpass\x1b[0m" : "\x1b[1;31mFAIL\x1b[0m";
+  if (!seconds) return report::fixed_field(std::nullopt, 7, 1);
+  return report::fixed_field(static_cast<double>(*seconds) / 3600.0, 7, 1);
 }
 
 }  // namespace
@@ -54,10 +36,13 @@ void detail::write_statistics_line(std::ostream& out, const std::string& name, s
   line.resize(std::max(width, name.size()), ' ');
   line += ' ';
   line += count;
-  line += fixed(s.coverage ? std::optional<double>(100 * *s.coverage) : std::nullopt, 7, 1);
-  line += fixed(s.bias, 10, 4) + fixed(s.rmse, 10, 4) + fixed(s.r, 8, 4) + fixed(s.si, 8, 4) +
-          fixed(s.cf, 7, 1) + fixed(s.pof, 6, 1) + fixed(s.nof, 6, 1) + hours(s.mdpo) +
-          hours(s.mdno) + "  " + verdict(s.pass, style);
+  line += report::fixed_field(s.coverage ? std::optional<double>(100 * *s.coverage) : std::nullopt,
+                              7, 1);
+  line += report::fixed_field(s.bias, 10, 4) + report::fixed_field(s.rmse, 10, 4) +
+          report::fixed_field(s.r, 8, 4) + report::fixed_field(s.si, 8, 4) +
+          report::fixed_field(s.cf, 7, 1) + report::fixed_field(s.pof, 6, 1) +
+          report::fixed_field(s.nof, 6, 1) + hours(s.mdpo) + hours(s.mdno) + "  " +
+          report::verdict_text(style, s.pass);
   out << line << '\n';
 }
 
@@ -68,7 +53,7 @@ using detail::write_statistics_line;
 void write_names(std::ostream& out, const char* what, const std::vector<std::string>& names) {
   if (names.empty()) return;
   out << what << ' ' << names.size() << ':';
-  for (const std::string& name : names) out << ' ' << detail::printable(name);
+  for (const std::string& name : names) out << ' ' << report::terminal_text(name);
   out << '\n';
 }
 
@@ -81,8 +66,8 @@ void write_text_report(std::ostream& out, const std::vector<Comparison>& compari
     if (c.failed) continue;
     if (!first) out << '\n';
     first = false;
-    out << detail::printable(c.model) << " against " << detail::printable(c.observed);
-    if (c.tolerance) out << ", tolerance " << detail::shortest_number(*c.tolerance);
+    out << report::terminal_text(c.model) << " against " << report::terminal_text(c.observed);
+    if (c.tolerance) out << ", tolerance " << report::shortest_text(*c.tolerance);
     out << '\n';
     for (const std::string& note : c.notes) out << note << '\n';
     std::size_t width = 7;
@@ -91,8 +76,8 @@ void write_text_report(std::ostream& out, const std::vector<Comparison>& compari
     }
     out << detail::statistics_head(width);
     for (const StationResult& station : c.stations) {
-      write_statistics_line(out, detail::printable(station.identifier), width, station.statistics,
-                            style);
+      write_statistics_line(out, report::terminal_text(station.identifier), width,
+                            station.statistics, style);
     }
     write_statistics_line(out, "all", width, c.all, style);
     write_tides_text(out, c, style);
@@ -101,7 +86,7 @@ void write_text_report(std::ostream& out, const std::vector<Comparison>& compari
     for (const auto& [path, lines] :
          {std::pair{&c.observed, &c.unread_observed}, std::pair{&c.model, &c.unread_model}}) {
       if (lines->count == 0) continue;
-      out << detail::printable(*path) << ": " << lines->count
+      out << report::terminal_text(*path) << ": " << lines->count
           << (lines->count == 1 ? " line" : " lines") << " not read, the first line "
           << lines->first_line << '\n';
     }

@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "compare.h"
+#include "report/text_style.h"
 
 namespace tolvane::compare {
 
-struct TextStyle {
-  bool colour = false;
-};
-
 void write_text_report(std::ostream& out, const std::vector<Comparison>& comparisons,
-                       const TextStyle& style);
+                       const report::TextStyle& style);
 
 namespace detail {
 
@@ -24,7 +21,7 @@ namespace detail {
 // the name padded to `width`.
 std::string statistics_head(std::size_t width);
 void write_statistics_line(std::ostream& out, const std::string& name, std::size_t width,
-                           const Statistics& s, const TextStyle& style);
+                           const Statistics& s, const report::TextStyle& style);
 
 }  // namespace detail
 

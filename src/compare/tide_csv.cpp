@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "report_text.h"
+#include "report/number_text.h"
 
 namespace tolvane::compare {
 namespace {
@@ -31,7 +31,7 @@ constexpr std::size_t STATION_FIELDS =
     3 + count_of(RESIDUAL_COLUMNS) + 2 * count_of(EXTREMA_COLUMNS);
 
 std::string number(const std::optional<double>& value) {
-  return value && std::isfinite(*value) ? detail::shortest_number(*value) : std::string();
+  return value && std::isfinite(*value) ? report::shortest_text(*value) : std::string();
 }
 
 std::string truth(const std::optional<bool>& value) {

@@ -5,36 +5,18 @@
 #include <cstdio>
 #include <string>
 
-#include "report_text.h"
+#include "report/number_text.h"
+#include "report/terminal_text.h"
 
 namespace tolvane::compare {
 namespace {
 
-// A figure in a column `width` wide; one wider than it (a scatter index
-// about a mean near zero) keeps a blank before it, so that columns never run
-// together.
-std::string fixed(const std::optional<double>& value, int width, int decimals) {
-  char text[400];  // the widest double, 309 digits before the point
-  int length = 0;
-  if (value) {
-    length = std::snprintf(text, sizeof text, "%*.*f", width, decimals, *value);
-  } else {
-    length = std::snprintf(text, sizeof text, "%*s", width, "-");
-  }
-  if (length >= width && text[0] != ' ') return std::string(" ") + text;
-  return text;
-}
+using report::TextStyle;
 
 std::string count(std::uint64_t value, int width) {
   char text[32];
   std::snprintf(text, sizeof text, "%*llu", width, static_cast<unsigned long long>(value));
   return text;
-}
-
-std::string verdict(const std::optional<bool>& pass, const TextStyle& style) {
-  if (!pass) return "-";
-  if (!style.colour) return *pass ? "pass" : "FAIL";
-  return *pass ? "\x1b[32mpass\x1b[0m" : "\x1b[1;31mFAIL\x1b[0m";
 }
 
 std::string padded(std::string text, std::size_t width) {
@@ -50,15 +32,18 @@ void write_extrema_line(std::ostream& out, const std::string& name, std::size_t 
                         const char* kind, const tides::ExtremaSkill& s, const TextStyle& style) {
   out << padded(name, width) << ' ' << kind << count(s.observed, 7) << count(s.model, 7)
       << count(s.matched, 9) << count(s.unmatched_observed, 9) << count(s.unmatched_model, 9)
-      << fixed(s.amplitude_bias, 10, 4) << fixed(s.amplitude_rmse, 10, 4)
-      << fixed(s.amplitude_cf, 7, 1) << fixed(s.time_mean, 8, 2) << fixed(s.time_rmse, 8, 2)
-      << fixed(s.time_cf, 7, 1) << "  " << verdict(s.time_pass, style) << '\n';
+      << report::fixed_field(s.amplitude_bias, 10, 4)
+      << report::fixed_field(s.amplitude_rmse, 10, 4) << report::fixed_field(s.amplitude_cf, 7, 1)
+      << report::fixed_field(s.time_mean, 8, 2) << report::fixed_field(s.time_rmse, 8, 2)
+      << report::fixed_field(s.time_cf, 7, 1) << "  " << report::verdict_text(style, s.time_pass)
+      << '\n';
 }
 
 // A figure that may be infinite (a signal-to-noise ratio without noise).
 std::string wide(double value, int width, int decimals) {
   if (std::isinf(value)) return right(value > 0 ? "inf" : "-inf", static_cast<std::size_t>(width));
-  return fixed(std::isnan(value) ? std::nullopt : std::optional<double>(value), width, decimals);
+  return report::fixed_field(std::isnan(value) ? std::nullopt : std::optional<double>(value), width,
+                             decimals);
 }
 
 std::string flags(const ConstituentDifference& d) {
@@ -85,12 +70,14 @@ void write_summary(std::ostream& out, const Comparison& c, std::size_t width,
       ++judged;
       if (*d.amplitude_flag || *d.phase_flag || *d.vector_flag) ++flagged;
     }
-    out << padded(detail::printable(station.identifier), width) << count(t.constituents.size(), 13)
-        << count(judged, 8) << count(flagged, 8) << "  " << padded(verdict(t.pass, style), 4)
-        << fixed(t.wof, 9, 2) << "  " << verdict(t.wof_pass, style) << '\n';
+    out << padded(report::terminal_text(station.identifier), width)
+        << count(t.constituents.size(), 13) << count(judged, 8) << count(flagged, 8) << "  "
+        << padded(report::verdict_text(style, t.pass), 4) << report::fixed_field(t.wof, 9, 2)
+        << "  " << report::verdict_text(style, t.wof_pass) << '\n';
   }
   out << padded("all", width) << right("", 13 + 8 + 8) << "  " << padded("-", 4)
-      << fixed(c.all_tides->wof, 9, 2) << "  " << verdict(c.all_tides->wof_pass, style) << '\n';
+      << report::fixed_field(c.all_tides->wof, 9, 2) << "  "
+      << report::verdict_text(style, c.all_tides->wof_pass) << '\n';
 }
 
 void write_residuals(std::ostream& out, const Comparison& c, std::size_t width,
@@ -99,7 +86,7 @@ void write_residuals(std::ostream& out, const Comparison& c, std::size_t width,
       << detail::statistics_head(width);
   for (const StationResult& station : c.stations) {
     if (!station.tides) continue;
-    detail::write_statistics_line(out, detail::printable(station.identifier), width,
+    detail::write_statistics_line(out, report::terminal_text(station.identifier), width,
                                   station.tides->residual.value_or(Statistics{}), style);
   }
   detail::write_statistics_line(out, "all", width, c.all_tides->residual, style);
@@ -107,18 +94,21 @@ void write_residuals(std::ostream& out, const Comparison& c, std::size_t width,
 
 void write_constituents(std::ostream& out, const StationResult& station) {
   const StationTides& t = *station.tides;
-  out << "constituents at " << detail::printable(station.identifier);
-  if (!t.note.empty()) out << ": " << detail::printable(t.note);
+  out << "constituents at " << report::terminal_text(station.identifier);
+  if (!t.note.empty()) out << ": " << report::terminal_text(t.note);
   out << '\n';
   if (t.constituents.empty()) return;
   out << "name      frequency  obs amp obs phase  mod amp mod phase  amp diff phase diff  vec "
          "diff       snr  flags\n";
   for (const ConstituentDifference& d : t.constituents) {
-    out << padded(d.name, 6) << fixed(d.frequency, 11, 7) << fixed(d.observed_amplitude, 9, 4)
-        << fixed(d.observed_phase, 10, 2) << fixed(d.model_amplitude, 9, 4)
-        << fixed(d.model_phase, 10, 2) << fixed(d.amplitude_difference, 10, 4)
-        << fixed(d.phase_difference, 11, 2) << fixed(d.vector_difference, 10, 4)
-        << wide(d.observed_snr, 10, 1) << "  " << flags(d) << '\n';
+    out << padded(d.name, 6) << report::fixed_field(d.frequency, 11, 7)
+        << report::fixed_field(d.observed_amplitude, 9, 4)
+        << report::fixed_field(d.observed_phase, 10, 2)
+        << report::fixed_field(d.model_amplitude, 9, 4) << report::fixed_field(d.model_phase, 10, 2)
+        << report::fixed_field(d.amplitude_difference, 10, 4)
+        << report::fixed_field(d.phase_difference, 11, 2)
+        << report::fixed_field(d.vector_difference, 10, 4) << wide(d.observed_snr, 10, 1) << "  "
+        << flags(d) << '\n';
   }
 }
 
@@ -142,7 +132,7 @@ void write_tides_text(std::ostream& out, const Comparison& c, const TextStyle& s
       << right("t cf", 7) << "  pass\n";
   for (const StationResult& station : c.stations) {
     if (!station.tides) continue;
-    const std::string name = detail::printable(station.identifier);
+    const std::string name = report::terminal_text(station.identifier);
     write_extrema_line(out, name, width, "high", station.tides->high_water, style);
     write_extrema_line(out, name, width, "low ", station.tides->low_water, style);
   }

@@ -9,6 +9,7 @@
 namespace tolvane::compare {
 
 // Nothing unless the comparison has tides.
-void write_tides_text(std::ostream& out, const Comparison& comparison, const TextStyle& style);
+void write_tides_text(std::ostream& out, const Comparison& comparison,
+                      const report::TextStyle& style);
 
 }  // namespace tolvane::compare

@@ -293,7 +293,9 @@ TEST(CheckPage, UnwritablePage) {
   const ProgramRun run = run_bounded(check_binary(), {"--html", "no/such/dir/page.html", "b.IMEDS"},
                                      dir.path.string());
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "tolvane-check: no/such/dir/page.html: cannot write the page\n");
+  EXPECT_EQ(
+      run.err,
+      "tolvane-check: no/such/dir/page.html: cannot write the page: No such file or directory\n");
 }
 
 }  // namespace

@@ -509,3 +509,50 @@ TEST(CheckProgram, HostileTextsInJson) {
 
 }  // namespace
 }  // namespace tolvane::check_test
+
+namespace tolvane::check_test {
+namespace {
+
+// Standard output refused: on a full disk said with the reason, status 2;
+// on a closed pipe quiet, with the run's status. The page is whole either way.
+TEST(CheckProgram, StandardOutputRefused) {
+  const std::string file = HEADER + station_line("SAV 02") + records(3);
+  const struct {
+    tolvane_test::StdoutMode mode;
+    std::vector<std::string> options;
+    int status;
+    std::string err;
+  } cases[] = {
+      {tolvane_test::STDOUT_DEV_FULL,
+       {},
+       2,
+       "tolvane-check: cannot write the report on standard output: No space left on device\n"},
+      {tolvane_test::STDOUT_DEV_FULL,
+       {"--json"},
+       2,
+       "tolvane-check: cannot write the report on standard output: No space left on device\n"},
+      {tolvane_test::STDOUT_CLOSED_PIPE, {}, 1, ""},  // the blank in the identifier
+      {tolvane_test::STDOUT_CLOSED_PIPE, {"--json"}, 1, ""},
+  };
+  TempDir clean_dir;
+  write_file(clean_dir / "x.IMEDS", file);
+  const ProgramRun clean =
+      run_bounded(check_binary(), {"--html", "p.html", "x.IMEDS"}, clean_dir.path.string());
+  ASSERT_EQ(clean.status, 1) << clean.err;
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir / "x.IMEDS", file);
+    tolvane_test::RunOptions options;
+    options.stdout_mode = c.mode;
+    options.args = {"--html", "p.html", "x.IMEDS"};
+    options.args.insert(options.args.end(), c.options.begin(), c.options.end());
+    const tolvane_test::RunResult run =
+        tolvane_test::run_program(check_binary(), dir.path.string(), "", options);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(read_file(dir / "p.html"), read_file(clean_dir / "p.html"));
+  }
+}
+
+}  // namespace
+}  // namespace tolvane::check_test

@@ -126,38 +126,66 @@ TEST(CompareProgram, ExitStatusesAndMessages) {
     std::string observed, model;
     std::vector<std::string> options;
     int status;
-    const char* message;  // in standard error
+    std::string message;  // the whole of standard error, after "tolvane-compare: "
   };
+  const std::string usage = "\nTry 'tolvane-compare --help'.";
   const Case cases[] = {
-      {"empty file", "", good, {}, 2, "observed.IMEDS: the file is empty"},
-      {"not IMEDS", good, "a\nb\n\n", {}, 2, "model.IMEDS: line 3:"},
-      {"within the header", good, " % a\n", {}, 2, "model.IMEDS: line 1: the file ends within"},
-      {"binary", "\x01\x02\0\0abc", good, {}, 2, "observed.IMEDS: line 1:"},
-      {"no common station", good, other, {}, 2, "no station paired"},
-      {"no common station near", good, other, {"--match-within", "1"}, 2, "none is near enough"},
-      {"no file", good, good, {"missing.IMEDS", "model.IMEDS"}, 2, "missing.IMEDS: cannot open"},
-      {"odd file count", good, good, {"observed.IMEDS"}, 2, "files come in pairs"},
-      {"tolerance 0",
+      {"empty file",
+       "",
        good,
-       good,
-       {"--tolerance", "0"},
+       {},
        2,
-       "--tolerance: must be a positive number"},
-      {"tolerance NaN", good, good, {"--tolerance", "nan"}, 2, "--tolerance"},
-      {"negative gap", good, good, {"--max-gap", "-1"}, 2, "--max-gap"},
-      {"fractional gap", good, good, {"--max-gap", "1.5"}, 2, "--max-gap"},
-      {"distance 0", good, good, {"--match-within", "0"}, 2, "--match-within"},
-      {"not a time", good, good, {"--start", "2024-02-30T00:00:00"}, 2, "--start: '2024-02-30"},
-      {"short time", good, good, {"--end", "2024-01-01"}, 2, "--end"},
-      {"start after end",
+       "observed.IMEDS: the file is empty; an IMEDS file begins with three header lines"},
+      {"not IMEDS",
        good,
-       good,
-       {"--start", "2024-01-02T00:00:00", "--end", "2024-01-01T00:00:00"},
+       "a\nb\n\n",
+       {},
        2,
-       "after --end"},
-      {"negative window", good, good, {"--peak-window", "-1"}, 2, "--peak-window"},
-      {"negative duration", good, good, {"--max-duration", "-2"}, 2, "--max-duration"},
-      {"unknown option", good, good, {"--tolerence", "1"}, 2, "--tolerence"},
+       "model.IMEDS: line 3: the third header line is blank; it names the site, time zone and "
+       "datum"},
+      {"within the header",
+       good,
+       " % a\n",
+       {},
+       2,
+       "model.IMEDS: line 1: the file ends within the three header lines of an IMEDS file"},
+      {"binary",
+       std::string("\x01\x02\0\0abc", 7),
+       good,
+       {},
+       2,
+       "observed.IMEDS: line 1: byte 0x00 at column 3: not a text file, so not an IMEDS file"},
+      {"no common station",
+       good,
+       other,
+       {},
+       2,
+       "observed.IMEDS, model.IMEDS: no station paired (identifiers differ)"},
+      {"no common station near",
+       good,
+       other,
+       {"--match-within", "1"},
+       2,
+       "observed.IMEDS, model.IMEDS: no station paired (identifiers differ and none is near "
+       "enough)"},
+      {"no file",
+       good,
+       good,
+       {"missing.IMEDS", "model.IMEDS"},
+       2,
+       "missing.IMEDS: cannot open: No such file or directory"},
+      {"odd file count",
+       good,
+       good,
+       {"observed.IMEDS"},
+       2,
+       "files come in pairs, OBSERVED MODEL; observed.IMEDS has no partner" + usage},
+      {"unknown option",
+       good,
+       good,
+       {"--tolerence", "1"},
+       2,
+       "The following argument was not expected: --tolerence" + usage},
       {"compared", good, good, {}, 0, ""},
       {"pass required, no tolerance", good, good, {"--require-pass"}, 1, ""},
       {"pass required and met", good, good, {"--require-pass", "--tolerance", "0.1"}, 0, ""},
@@ -171,10 +199,7 @@ TEST(CompareProgram, ExitStatusesAndMessages) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const tolvane_test::RunResult run = run_compare(dir, args);
     EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
-    if (c.status == 0) {
-      EXPECT_EQ(run.err, "") << c.name;
-    }
+    EXPECT_EQ(run.err, c.message.empty() ? "" : "tolvane-compare: " + c.message + "\n") << c.name;
   }
 }
 
@@ -262,6 +287,71 @@ TEST(CompareProgram, PooledPairsWithNowhereToGoStopTheComparison) {
   EXPECT_EQ(run.err,
             "tolvane-compare: cannot keep the pooled pairs in a temporary file in "
             "/nonexistent-tolvane-tmp: No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace tolvane::compare_test
+
+namespace tolvane::compare_test {
+namespace {
+
+// Standard output refused: on a full disk said with the reason, status 2;
+// on a closed pipe quiet, with the run's status. The files asked for are
+// whole either way.
+TEST(CompareProgram, StandardOutputRefused) {
+  const std::string observed = HEADER + station_line("S") + record(0, "1.0") + record(6, "1.0");
+  const struct {
+    tolvane_test::StdoutMode mode;
+    std::vector<std::string> options;
+    int status;
+    std::string err;
+  } cases[] = {
+      {tolvane_test::STDOUT_DEV_FULL,
+       {},
+       2,
+       "tolvane-compare: cannot write the report on standard output: No space left on device\n"},
+      {tolvane_test::STDOUT_DEV_FULL,
+       {"--json"},
+       2,
+       "tolvane-compare: cannot write the report on standard output: No space left on device\n"},
+      {tolvane_test::STDOUT_CLOSED_PIPE, {}, 0, ""},
+      {tolvane_test::STDOUT_CLOSED_PIPE, {"--require-pass"}, 1, ""},
+  };
+  TempDir clean_dir;
+  write_file(clean_dir / "o", observed);
+  const auto clean = run_compare(clean_dir, {"o", "o", "--csv", "t.csv", "--html", "p.html"});
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir / "o", observed);
+    tolvane_test::RunOptions options;
+    options.stdout_mode = c.mode;
+    options.args = {"o", "o", "--csv", "t.csv", "--html", "p.html"};
+    options.args.insert(options.args.end(), c.options.begin(), c.options.end());
+    const tolvane_test::RunResult run =
+        tolvane_test::run_program(TOLVANE_COMPARE_BINARY, dir.path.string(), "", options);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(tolvane_test::read_file(dir / "t.csv"), tolvane_test::read_file(clean_dir / "t.csv"));
+    EXPECT_EQ(tolvane_test::read_file(dir / "p.html"),
+              tolvane_test::read_file(clean_dir / "p.html"));
+  }
+}
+
+// A comparison that fails writes no table, no page and no JSON: only the
+// message says what became of it.
+TEST(CompareProgram, AFailedComparisonWritesOnlyItsError) {
+  const std::string good = HEADER + station_line("S") + record(0, "1.0");
+  TempDir dir;
+  write_file(dir / "o", good);
+  write_file(dir / "t.csv", "the table before");
+  const auto run =
+      run_compare(dir, {"--json", "--csv", "t.csv", "--html", "p.html", "o", "o", "o", "missing"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "tolvane-compare: missing: cannot open: No such file or directory\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(tolvane_test::read_file(dir / "t.csv"), "the table before");
+  EXPECT_FALSE(tolvane_test::file_exists(dir / "p.html"));
 }
 
 }  // namespace

@@ -28,5 +28,35 @@ TEST(CompareTerminal, ColourOnlyOnATerminalWithoutNoColor) {
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
 }
 
+// Identifiers and file names holding ESC, BEL, CR, a C1 control or bytes
+// that are not UTF-8 reach standard output and standard error as text.
+TEST(CompareTerminal, FileTextsReachTheTerminalEscaped) {
+  TempDir dir;
+  const std::string observed_name = "o\x1b[1m.IMEDS";
+  write_file(dir / observed_name, HEADER + station_line("S\x1b[31mX\a\r") + record(0, "1.0000") +
+                                      record(6, "1.5000") + station_line("U\xc2\x9b", 30, -70) +
+                                      record(0, "1.0000"));
+  write_file(dir / "m.IMEDS", HEADER + station_line("S\x1b[31mX\a\r") + record(0, "1.2500") +
+                                  record(6, "1.5000") + station_line("V\xff", 40, -70) +
+                                  record(0, "1.0000"));
+  const tolvane_test::RunResult run = run_compare(dir, {observed_name, "m.IMEDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // Errors 0.25 and 0: bias 0.125, rmse sqrt(0.0625 / 2), crmse 0.125 over a mean of 1.25.
+  EXPECT_EQ(run.out,
+            "m.IMEDS against o\\x1b[1m.IMEDS\n"
+            "station           n  cover%      bias      rmse       r      si     cf   pof   nof"
+            "  mdpo h  mdno h  pass\n"
+            "S\\x1b[31mX\\x07\\x0d         2  100.0    0.1250    0.1768  1.0000  0.1000      -"
+            "     -     -      -      -  -\n"
+            "all               2  100.0    0.1250    0.1768  1.0000  0.1000      -     -     -"
+            "      -      -  -\n"
+            "unpaired observed stations 1: U\\xc2\\x9b\n"
+            "unpaired model stations 1: V\\xff\n");
+  const tolvane_test::RunResult missing = run_compare(dir, {observed_name, "gone\a"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "tolvane-compare: gone\\x07: cannot open: No such file or directory\n");
+}
+
 }  // namespace
 }  // namespace tolvane::compare_test

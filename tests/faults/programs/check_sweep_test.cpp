@@ -50,7 +50,7 @@ struct File {
       check::check_across_files(reports, options);
       std::ostringstream text;
       text.exceptions(std::ios::badbit);  // refused memory is not a cut report
-      check::write_text_report(text, reports, check::TextStyle{});
+      check::write_text_report(text, reports, report::TextStyle{});
       return text.str();
     });
   }

@@ -120,7 +120,7 @@ struct Files {
       if (comparisons[0].failed) return "failed: " + comparisons[0].error;
       std::ostringstream text;
       text.exceptions(std::ios::badbit);  // refused memory is not a cut report
-      compare::write_text_report(text, comparisons, compare::TextStyle{});
+      compare::write_text_report(text, comparisons, report::TextStyle{});
       // The JSON document's library asks for memory as it destroys a
       // document, where no refusal can be reported: it is written, with
       // every figure, once the faults are over.

@@ -1,0 +1,60 @@
+#include "report_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "descriptor_stream.h"
+#include "files/platform.h"
+
+namespace tolvane::program {
+namespace {
+
+// Removes the temporary file unless it took its name.
+struct TemporaryFile {
+  std::string name;
+  int fd = -1;
+  bool renamed = false;
+  ~TemporaryFile() {
+    if (fd >= 0) platform_close(fd);
+    if (!renamed) platform_unlink(name);
+  }
+};
+
+}  // namespace
+
+std::string temporary_name(std::string_view path) {
+  static unsigned count = 0;
+  const std::size_t slash = path.rfind('/');
+  const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string name(path.substr(0, base));
+  name += '.';
+  name += path.substr(base);
+  name += ".tmp-" + std::to_string(::getpid()) + '-' + std::to_string(++count);
+  return name;
+}
+
+int write_report_file(std::string_view path, const std::function<void(std::ostream&)>& write) {
+  TemporaryFile file;
+  file.name = temporary_name(path);
+  const CallResult opened = platform_open(file.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (opened.value < 0) {
+    file.renamed = true;  // nothing was made
+    return opened.error;
+  }
+  file.fd = static_cast<int>(opened.value);
+  {
+    DescriptorStream out(file.fd);
+    write(out.stream);
+    if (const int error = out.buffer.finish(); error != 0) return error;
+  }
+  const int closed = platform_close(file.fd);
+  file.fd = -1;
+  if (closed != 0) return closed;
+  if (const int error = platform_rename(file.name, path); error != 0) return error;
+  file.renamed = true;
+  return 0;
+}
+
+}  // namespace tolvane::program
