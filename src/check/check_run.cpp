@@ -59,26 +59,18 @@ CheckRun run_check(const CheckConfig& config) {
 
 int write_check_reports(const CheckConfig& config, const CheckRun& run) {
   int status = run.status;
-  if (!config.html.empty()) {
-    program::set_activity("writing the page " + config.html);
-    const int error = program::write_report_file(
-        config.html, [&](std::ostream& out) { write_html_report(out, run.reports); });
-    if (error != 0) {
-      program::say(PROGRAM,
-                   config.html + ": cannot write the page: " + program::reason_text(error));
-      status = 2;
-    }
+  if (!config.html.empty() &&
+      !program::write_named_report(PROGRAM, config.html, "the page", [&](std::ostream& out) {
+        write_html_report(out, run.reports);
+      })) {
+    status = 2;
   }
-  program::set_activity("writing the report on standard output");
-  program::DescriptorStream out(1);
-  if (config.json) {
-    write_json_report(out.stream, run.reports);
-  } else {
+  return program::write_standard_output(PROGRAM, status, [&](std::ostream& out) {
+    if (config.json) return write_json_report(out, run.reports);
     report::TextStyle style;
     style.colour = program::colour_wanted();
-    write_text_report(out.stream, run.reports, style);
-  }
-  return program::finish_standard_output(PROGRAM, out.buffer, status);
+    write_text_report(out, run.reports, style);
+  });
 }
 
 }  // namespace tolvane::check

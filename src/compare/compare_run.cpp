@@ -18,17 +18,6 @@ bool every_station_passes(const std::vector<Comparison>& comparisons) {
   return true;
 }
 
-// Writes one report file; false, said with the reason, when it cannot.
-bool write_named_file(const std::string& path, std::string_view what,
-                      const std::function<void(std::ostream&)>& write) {
-  program::set_activity("writing " + std::string(what) + ' ' + path);
-  const int error = program::write_report_file(path, write);
-  if (error == 0) return true;
-  program::say(PROGRAM,
-               path + ": cannot write " + std::string(what) + ": " + program::reason_text(error));
-  return false;
-}
-
 }  // namespace
 
 CompareRun run_compare(const CompareConfig& config) {
@@ -60,25 +49,23 @@ int write_compare_reports(const CompareConfig& config, const CompareRun& run) {
   for (const Comparison& c : run.comparisons) failed = failed || c.failed;
   if (failed && config.json) return status;
   if (!failed && !config.csv.empty() &&
-      !write_named_file(config.csv, "the table",
-                        [&](std::ostream& out) { write_csv_report(out, run.comparisons); })) {
+      !program::write_named_report(PROGRAM, config.csv, "the table", [&](std::ostream& out) {
+        write_csv_report(out, run.comparisons);
+      })) {
     status = 2;
   }
   if (!failed && !config.html.empty() &&
-      !write_named_file(config.html, "the page",
-                        [&](std::ostream& out) { write_html_report(out, run.comparisons); })) {
+      !program::write_named_report(PROGRAM, config.html, "the page", [&](std::ostream& out) {
+        write_html_report(out, run.comparisons);
+      })) {
     status = 2;
   }
-  program::set_activity("writing the report on standard output");
-  program::DescriptorStream out(1);
-  if (config.json) {
-    write_json_report(out.stream, run.comparisons);
-  } else {
+  return program::write_standard_output(PROGRAM, status, [&](std::ostream& out) {
+    if (config.json) return write_json_report(out, run.comparisons);
     report::TextStyle style;
     style.colour = program::colour_wanted();
-    write_text_report(out.stream, run.comparisons, style);
-  }
-  return program::finish_standard_output(PROGRAM, out.buffer, status);
+    write_text_report(out, run.comparisons, style);
+  });
 }
 
 }  // namespace tolvane::compare

@@ -7,6 +7,8 @@
 
 #include "descriptor_stream.h"
 #include "files/platform.h"
+#include "memory_edge.h"
+#include "messages.h"
 
 namespace tolvane::program {
 namespace {
@@ -55,6 +57,15 @@ int write_report_file(std::string_view path, const std::function<void(std::ostre
   if (const int error = platform_rename(file.name, path); error != 0) return error;
   file.renamed = true;
   return 0;
+}
+
+bool write_named_report(std::string_view program, const std::string& path, std::string_view what,
+                        const std::function<void(std::ostream&)>& write) {
+  set_activity("writing " + std::string(what) + ' ' + path);
+  const int error = write_report_file(path, write);
+  if (error == 0) return true;
+  say(program, path + ": cannot write " + std::string(what) + ": " + reason_text(error));
+  return false;
 }
 
 }  // namespace tolvane::program

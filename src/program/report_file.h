@@ -18,6 +18,12 @@ namespace tolvane::program {
 // every way out, an exception from `write` included.
 int write_report_file(std::string_view path, const std::function<void(std::ostream&)>& write);
 
+// The same, said when it fails: `PROGRAM: PATH: cannot write WHAT: REASON`
+// on standard error (`the page`, `the table`), and false. Sets the activity
+// to `writing WHAT PATH` for the message of refused memory.
+bool write_named_report(std::string_view program, const std::string& path, std::string_view what,
+                        const std::function<void(std::ostream&)>& write);
+
 // The temporary name beside `path`: `DIR/.NAME.tmp-PID-N`, N counting the
 // report files of the run.
 std::string temporary_name(std::string_view path);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <string>
 
+#include "memory_edge.h"
 #include "messages.h"
 
 namespace tolvane::program {
@@ -15,6 +16,14 @@ int finish_standard_output(std::string_view program, DescriptorBuffer& out, int 
   if (error == 0 || error == EPIPE) return status;
   say(program, "cannot write the report on standard output: " + reason_text(error));
   return 2;
+}
+
+int write_standard_output(std::string_view program, int status,
+                          const std::function<void(std::ostream&)>& write) {
+  set_activity("writing the report on standard output");
+  DescriptorStream out(1);
+  write(out.stream);
+  return finish_standard_output(program, out.buffer, status);
 }
 
 }  // namespace tolvane::program
