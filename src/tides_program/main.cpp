@@ -1,7 +1,9 @@
 // tolvane-tides: options into a configuration, the analyses, the reports
 // and the exit status.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -116,11 +118,27 @@ int fail_usage(const std::string& message) {
   return 2;
 }
 
-bool write_file(const std::string& path, const std::function<void(std::ostream&)>& write) {
+// The system's reason for the failure just seen, as ": REASON" (empty when
+// the stream failed without one).
+std::string reason_now() {
+  const int error = errno;
+  return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
+}
+
+// Writes a report file; "" once it is whole, else ": REASON" of the first
+// refusal (the open, a write or the close).
+std::optional<std::string> write_file(const std::string& path,
+                                      const std::function<void(std::ostream&)>& write) {
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) write(out);
+  if (!out) return reason_now();
+  write(out);
+  out.flush();
+  if (!out) return reason_now();
+  errno = 0;
   out.close();
-  return static_cast<bool>(out);
+  if (!out) return reason_now();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -227,9 +245,11 @@ int main(int argc, char** argv) {
   // The files first: they are written whatever becomes of standard output.
   const auto write_or_fail = [&](const std::string& path, const char* what,
                                  const std::function<void(std::ostream&)>& write) {
-    if (path.empty() || write_file(path, write)) return;
+    if (path.empty()) return;
+    const std::optional<std::string> refused = write_file(path, write);
+    if (!refused) return;
     std::cerr << "tolvane-tides: " << tides_program::printable(path) << ": cannot write the "
-              << what << '\n';
+              << what << *refused << '\n';
     status = 2;
   };
   write_or_fail(csv, "table",
@@ -243,6 +263,7 @@ int main(int argc, char** argv) {
                   tides_program::write_residual(out, files, tides_program::run_threads(config));
                 });
   std::ios::sync_with_stdio(false);
+  errno = 0;
   if (json) {
     tides_program::write_json_report(std::cout, files);
   } else {
@@ -250,7 +271,8 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   if (!std::cout) {
-    std::cerr << "tolvane-tides: cannot write the report on standard output\n";
+    std::cerr << "tolvane-tides: cannot write the report on standard output" << reason_now()
+              << '\n';
     return 2;
   }
   return status;

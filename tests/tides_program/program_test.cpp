@@ -277,6 +277,50 @@ TEST(TidesProgram, BadOptionsAndFilesEndWithStatus2) {
   }
 }
 
+// A report that cannot be written names the file and the system's reason,
+// whichever of the reports it is, standard output included.
+TEST(TidesProgram, ReportsThatCannotBeWrittenNameTheReason) {
+  TempDir dir;
+  tolvane_test::write_file((dir.path / "ok.IMEDS").string(),
+                           HEADER + "A 30 -80\n2030 1 1 0 0 0 1.0\n2030 1 1 1 0 0 1.5\n");
+  const std::vector<std::string> predict = {"--from", "2030-01-01T00:00:00", "--to",
+                                            "2030-01-01T01:00:00", "--step", "60"};
+  struct Case {
+    std::vector<std::string> args;
+    tolvane_test::StdoutMode stdout_mode;
+    std::string err;
+  };
+  const auto with_predict = [&](const std::string& path) {
+    std::vector<std::string> args = {"--predict", path};
+    args.insert(args.end(), predict.begin(), predict.end());
+    args.push_back("ok.IMEDS");
+    return args;
+  };
+  const Case cases[] = {
+      {{"--csv", "missing/t.csv", "ok.IMEDS"}, tolvane_test::STDOUT_PIPE,
+       "tolvane-tides: missing/t.csv: cannot write the table: No such file or directory\n"},
+      {{"--csv", "/dev/full", "ok.IMEDS"}, tolvane_test::STDOUT_PIPE,
+       "tolvane-tides: /dev/full: cannot write the table: No space left on device\n"},
+      {with_predict("ok.IMEDS/p.IMEDS"), tolvane_test::STDOUT_PIPE,
+       "tolvane-tides: ok.IMEDS/p.IMEDS: cannot write the predicted tide: Not a directory\n"},
+      {{"--residual", "/dev/full", "ok.IMEDS"}, tolvane_test::STDOUT_PIPE,
+       "tolvane-tides: /dev/full: cannot write the residual: No space left on device\n"},
+      {{"ok.IMEDS"}, tolvane_test::STDOUT_DEV_FULL,
+       "tolvane-tides: cannot write the report on standard output: No space left on device\n"},
+      {{"--json", "ok.IMEDS"}, tolvane_test::STDOUT_DEV_FULL,
+       "tolvane-tides: cannot write the report on standard output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.args = c.args;
+    options.stdout_mode = c.stdout_mode;
+    const RunResult r =
+        tolvane_test::run_program(TOLVANE_TIDES_BINARY, dir.path.string(), "", options);
+    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 // Stations without constants are reported with their note, on standard
 // error too, and the run still succeeds; a latitude of 0 is refused.
 TEST(TidesProgram, StationsWithoutConstantsHaveANote) {
