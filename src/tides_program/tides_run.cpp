@@ -12,6 +12,8 @@
 #include "files/platform.h"
 #include "imeds/header_meaning.h"
 #include "imeds/station_series.h"
+#include "import/model_netcdf.h"
+#include "import/model_source.h"
 
 namespace tolvane::tides_program {
 namespace {
@@ -21,7 +23,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // A station's records within the window, fill values and non-finite values
 // kept as NaN: their times still count for the record's spacing.
 StationTides station_records(const imeds::StationSeries& series, const TidesConfig& config,
-                             std::int64_t zone_offset) {
+                             const imeds::FillValues& fills, std::int64_t zone_offset) {
   StationTides station;
   station.identifier = series.identifier;
   station.latitude = series.latitude;
@@ -34,7 +36,7 @@ StationTides station_records(const imeds::StationSeries& series, const TidesConf
     if ((config.start && t < *config.start) || (config.end && t > *config.end)) continue;
     const double v = series.values[k];
     station.times.push_back(t);
-    station.values.push_back(std::isfinite(v) && !imeds::is_fill_value(config.fills, v) ? v : NaN);
+    station.values.push_back(std::isfinite(v) && !imeds::is_fill_value(fills, v) ? v : NaN);
   }
   return station;
 }
@@ -134,16 +136,35 @@ std::vector<FileTides> analyse_files(const TidesConfig& config) {
   for (const std::string& path : config.files) {
     FileTides file;
     file.path = path;
-    imeds::SeriesReader reader;
-    if (!imeds::open_series_file(reader, path)) {
-      file.error = reader.problem;
+    // An IMEDS file or a model's station NetCDF file, as tolvane-compare
+    // reads its MODEL files.
+    import::ModelSource source;
+    imeds::FillValues fills = config.fills;
+    std::int64_t zone_offset = 0;
+    bool opened = import::open_model_source(source, path);
+    if (opened && import::is_model_file(source)) {
+      // Model times are UTC; the file's own fill values join the run's.
+      imeds::add_fill_values(fills, import::model_fill_values(source));
+      const std::string units = import::model_units(source);
+      file.label = source.netcdf ? source.netcdf->variable_name : std::string();
+      if (!units.empty()) file.label += " (" + units + ")";
+      file.datum = import::model_datum(source);
+    } else if (opened) {
+      opened = imeds::read_series_header(source.imeds);
+      if (!opened) source.problem = source.imeds.problem;
+      const imeds::Header& header = source.imeds.header;
+      zone_offset = imeds::header_meaning(header).zone_offset.value_or(0);
+      file.label = header.label;
+      file.site = header.site;
+      file.datum = header.datum;
+    }
+    if (!opened) {
+      file.error = source.problem;
       files.push_back(std::move(file));
       continue;
     }
     imeds::StationSeries series;
     imeds::SeriesStatus status;
-    std::int64_t zone_offset = 0;
-    bool header_seen = false;
     StationQueue queue;
     const unsigned threads = run_threads(config);
     queue.limit = 2 * static_cast<std::size_t>(threads);
@@ -161,12 +182,8 @@ std::vector<FileTides> analyse_files(const TidesConfig& config) {
     }
     // Without a worker the reading thread analyses each station itself.
     if (workers.empty()) queue.limit = std::numeric_limits<std::size_t>::max();
-    while ((status = imeds::next_station(reader, series)) == imeds::SERIES_STATION) {
-      if (!header_seen) {
-        zone_offset = imeds::header_meaning(reader.header).zone_offset.value_or(0);
-        header_seen = true;
-      }
-      file.stations.push_back(station_records(series, config, zone_offset));
+    while ((status = import::next_model_station(source, series)) == imeds::SERIES_STATION) {
+      file.stations.push_back(station_records(series, config, fills, zone_offset));
       if (workers.empty()) {
         analyse_one(file.stations.back(), config);
         continue;
@@ -183,11 +200,8 @@ std::vector<FileTides> analyse_files(const TidesConfig& config) {
     }
     queue.changed.notify_all();
     for (pthread_t worker : workers) platform_join_thread(worker);
-    file.label = reader.header.label;
-    file.site = reader.header.site;
-    file.datum = reader.header.datum;
     if (status == imeds::SERIES_FAILED) {
-      file.error = reader.problem;
+      file.error = source.problem;
       file.stations.clear();
     }
     files.push_back(std::move(file));

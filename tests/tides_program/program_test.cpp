@@ -2,6 +2,7 @@
 // reference's, fill values, the predicted tide and the residual as IMEDS
 // files, constants read back, and what bad files and options give.
 #include <gtest/gtest.h>
+#include <netcdf.h>
 
 #include <charconv>
 #include <cmath>
@@ -133,6 +134,88 @@ TEST(TidesProgram, JsonIsTheReferenceDocument) {
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(r.status, 0);
     expect_reference_document(json::parse(r.out), testing::read_reference_json(c.result));
+  }
+}
+
+void check_nc(int status) { ASSERT_EQ(status, NC_NOERR) << nc_strerror(status); }
+
+// A reference series as a model's station NetCDF file: one station, zeta in
+// metres by (time, station), seconds since the first record, missing values
+// as the variable's _FillValue.
+void write_netcdf_of(const std::string& path, const char* series, int format) {
+  const testing::ReferenceSeries s = testing::read_reference_series(series);
+  int id = 0, time_dim = 0, station_dim = 0, name_dim = 0;
+  check_nc(nc_create(path.c_str(), format, &id));
+  check_nc(nc_def_dim(id, "time", NC_UNLIMITED, &time_dim));
+  check_nc(nc_def_dim(id, "station", 1, &station_dim));
+  check_nc(nc_def_dim(id, "namelen", 10, &name_dim));
+  int time = 0, name = 0, x = 0, y = 0, zeta = 0;
+  check_nc(nc_def_var(id, "time", NC_DOUBLE, 1, &time_dim, &time));
+  const std::string base = imeds::time_text(s.times.front());
+  const std::string units = "seconds since " + base.substr(0, 10) + " " + base.substr(11);
+  check_nc(nc_put_att_text(id, time, "units", units.size(), units.c_str()));
+  const int name_dims[2] = {station_dim, name_dim};
+  check_nc(nc_def_var(id, "station_name", NC_CHAR, 2, name_dims, &name));
+  check_nc(nc_def_var(id, "x", NC_DOUBLE, 1, &station_dim, &x));
+  check_nc(nc_def_var(id, "y", NC_DOUBLE, 1, &station_dim, &y));
+  const int zeta_dims[2] = {time_dim, station_dim};
+  check_nc(nc_def_var(id, "zeta", NC_DOUBLE, 2, zeta_dims, &zeta));
+  const double fill = -12345;  // none of the usual fill values: the file's own
+  check_nc(nc_put_att_double(id, zeta, "_FillValue", NC_DOUBLE, 1, &fill));
+  check_nc(nc_put_att_text(id, zeta, "units", 1, "m"));
+  check_nc(nc_enddef(id));
+  std::string station(10, '\0');
+  station.replace(0, s.identifier.size(), s.identifier);
+  check_nc(nc_put_var_text(id, name, station.data()));
+  check_nc(nc_put_var_double(id, x, &s.longitude));
+  check_nc(nc_put_var_double(id, y, &s.latitude));
+  std::vector<double> seconds, values;
+  for (std::size_t k = 0; k < s.times.size(); ++k) {
+    seconds.push_back(static_cast<double>(s.times[k] - s.times.front()));
+    values.push_back(std::isnan(s.values[k]) ? fill : s.values[k]);
+  }
+  const std::size_t start[2] = {0, 0};
+  const std::size_t counts[2] = {seconds.size(), 1};
+  check_nc(nc_put_vara_double(id, time, start, counts, seconds.data()));
+  check_nc(nc_put_vara_double(id, zeta, start, counts, values.data()));
+  check_nc(nc_close(id));
+}
+
+// A model's station NetCDF file gives the constants the same series gives
+// as IMEDS, the reference's, its own fill value left out; classic and
+// NetCDF-4 files alike.
+TEST(TidesProgram, NetcdfStationsGiveTheConstantsOfTheSameSeriesInIMEDS) {
+  struct Case {
+    const char* series;
+    const char* result;
+    std::vector<std::string> options;
+    int format;
+  };
+  const Case cases[] = {
+      {"HNL2010.txt", "HNL2010_list5.json", {"--constituents", "M2,S2,N2,K1,O1"}, NC_CLOBBER},
+      {"gaps_fill.txt", "gaps_fill.json", {}, NC_CLOBBER | NC_NETCDF4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    TempDir dir;
+    write_netcdf_of((dir.path / c.series).string(), c.series, c.format);
+    tolvane_test::write_file((dir.path / "s.IMEDS").string(), imeds_of(c.series, "-99999"));
+    std::vector<std::string> args = c.options;
+    args.push_back("--json");
+    std::vector<std::string> imeds_args = args;
+    args.push_back(c.series);
+    imeds_args.push_back("s.IMEDS");
+    const RunResult from_netcdf = run(dir, args);
+    const RunResult from_imeds = run(dir, imeds_args);
+    EXPECT_EQ(from_netcdf.err, "");
+    ASSERT_EQ(from_netcdf.status, 0);
+    ASSERT_EQ(from_imeds.status, 0) << from_imeds.err;
+    json got = json::parse(from_netcdf.out);
+    EXPECT_EQ(got["analyses"][0]["stations"],
+              json::parse(from_imeds.out)["analyses"][0]["stations"]);
+    EXPECT_EQ(got["analyses"][0]["label"], "zeta (m)");
+    got["analyses"][0]["label"] = "watlev (m)";
+    expect_reference_document(got, testing::read_reference_json(c.result));
   }
 }
 
