@@ -326,7 +326,9 @@ bool open_station(ImportRun& run, const std::string& path, SourceFormat format,
                       "; give --datum NAME");
     }
     if (!run.options.to_datum.empty()) {
-      const auto offset = run.options.datum_offsets.find(start.identifier);
+      // The station's own offset, else the one for every other ("*").
+      auto offset = run.options.datum_offsets.find(start.identifier);
+      if (offset == run.options.datum_offsets.end()) offset = run.options.datum_offsets.find("*");
       if (offset == run.options.datum_offsets.end()) {
         return fail(run, path, line,
                     "station " + shown + " has no offset to " + run.options.to_datum +

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
                  "Shift each station's water levels to this datum by --datum-offsets")
       ->type_name("NAME");
   app.add_option("--datum-offsets", datum_offsets,
-                 "A CSV of identifier,offset: the offset added to each station's levels")
+                 "A CSV of identifier,offset ('*' for every other station): the offset added to "
+                 "each station's levels")
       ->type_name("FILE");
   app.add_option("--station", stations, "A station's position, where its file gives none")
       ->type_name("ID,LAT,LON")

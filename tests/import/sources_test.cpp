@@ -196,7 +196,8 @@ TEST_P(Sources, WriteTheHandWorkedFiles) {
   TempDir dir;
   write_file(dir / c.file, c.content);
   write_file(dir / "stations.csv", "identifier,latitude,longitude\n8720218,30.25,-81.5\n");
-  write_file(dir / "offsets.csv", "identifier,offset\n8720218,-0.125\n");
+  // 8720218 takes the offset of every other station.
+  write_file(dir / "offsets.csv", "identifier,offset\n8454000,9\n*,-0.125\n");
   const tolvane_test::RunResult run = run_import(dir, c.args);
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::string> names = {c.file, "offsets.csv", "stations.csv"};
