@@ -1,6 +1,7 @@
 #include "report_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,7 +38,35 @@ std::string temporary_name(std::string_view path) {
   return name;
 }
 
+namespace {
+
+// A device, a pipe or a terminal (`/dev/null`, `/dev/stdout`) is written in
+// place: taking its name with a temporary file would put a plain file where
+// the device was.
+int write_in_place(std::string_view path, const std::function<void(std::ostream&)>& write) {
+  const CallResult opened = platform_open(path, O_WRONLY | O_TRUNC | O_CLOEXEC, 0);
+  if (opened.value < 0) return opened.error;
+  const int fd = static_cast<int>(opened.value);
+  int error = 0;
+  try {
+    DescriptorStream out(fd);
+    write(out.stream);
+    error = out.buffer.finish();
+  } catch (...) {
+    platform_close(fd);
+    throw;
+  }
+  const int closed = platform_close(fd);
+  return error != 0 ? error : closed;
+}
+
+}  // namespace
+
 int write_report_file(std::string_view path, const std::function<void(std::ostream&)>& write) {
+  struct stat info;
+  if (platform_stat(path, info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    return write_in_place(path, write);
+  }
   TemporaryFile file;
   file.name = temporary_name(path);
   const CallResult opened = platform_open(file.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

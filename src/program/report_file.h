@@ -15,7 +15,8 @@ namespace tolvane::program {
 // Writes what `write` puts into the stream to the file `path`; returns the
 // system's error number of the first refusal (open, write, close or
 // rename), 0 when the file is complete. The temporary file is removed on
-// every way out, an exception from `write` included.
+// every way out, an exception from `write` included. A path that names a
+// device, a pipe or a socket is written in place.
 int write_report_file(std::string_view path, const std::function<void(std::ostream&)>& write);
 
 // The same, said when it fails: `PROGRAM: PATH: cannot write WHAT: REASON`

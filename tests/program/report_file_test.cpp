@@ -2,7 +2,10 @@
 // the temporary file, a write, the close, the rename) leaves no new file and
 // the one from before as it was, with the system's reason; short writes and
 // interruptions change nothing; nothing of a temporary file is left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -91,6 +94,24 @@ TEST(ReportFile, WhereTheNameCannotBeTaken) {
   };
   for (const auto& c : cases) EXPECT_EQ(write_report(c.path), c.error) << c.path;
   EXPECT_EQ(names_in(dir), std::set<std::string>{"taken"});
+}
+
+// A pipe (as /dev/stdout or /dev/null would be) is written in place and
+// stays a pipe: a temporary file renamed over it would replace the device.
+TEST(ReportFile, APipeIsWrittenInPlace) {
+  TempDir dir;
+  const std::string path = dir / "pipe";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(program::write_report_file(path, [](std::ostream& out) { out << "a short report\n"; }),
+            0);
+  char bytes[64];
+  const ssize_t got = ::read(reader, bytes, sizeof bytes);
+  ::close(reader);
+  EXPECT_EQ(std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0), "a short report\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+  EXPECT_EQ(names_in(dir), std::set<std::string>{"pipe"});
 }
 
 TEST(ReportFile, TemporaryNameBesideTheFile) {
