@@ -1,7 +1,6 @@
 // tolvane-import: options into an import, the files read, the summary and
 // the exit status.
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,20 +8,21 @@
 #include "import.h"
 #include "model_source.h"
 #include "options.h"
+#include "program/program.h"
 
 namespace {
 
 using namespace tolvane;
 
+constexpr const char* PROGRAM = "tolvane-import";
+
 int fail_usage(const std::string& message) {
-  std::cerr << "tolvane-import: " << message << "\nTry 'tolvane-import --help'.\n";
+  program::say(PROGRAM, message);
+  program::write_all(2, "Try 'tolvane-import --help'.\n");
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
+int import_main(int argc, char** argv) {
   CLI::App app{
       "Reads observation downloads (CO-OPS CSV, JSON and web CSV, NDBC standard "
       "meteorological data, ERDDAP tabledap CSV) and writes one IMEDS file per variable, "
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   if (!station_table.empty()) {
     if (const std::string problem = import::read_station_table(options, station_table);
         !problem.empty()) {
-      std::cerr << "tolvane-import: " << import::printable(problem) << '\n';
+      program::say(PROGRAM, problem);
       return 2;
     }
   }
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   if (!datum_offsets.empty()) {
     if (const std::string problem = import::read_datum_offsets(options, datum_offsets);
         !problem.empty()) {
-      std::cerr << "tolvane-import: " << import::printable(problem) << '\n';
+      program::say(PROGRAM, problem);
       return 2;
     }
   }
@@ -153,26 +153,31 @@ int main(int argc, char** argv) {
   }
 
   for (const std::string& file : files) {
+    program::set_activity("importing " + file);
     if (!import::import_file(run, file)) break;
   }
   const bool imported = run.problem.empty() ? import::finish_import(run) : false;
   if (!imported) {
     import::abandon_import(run);
-    std::cerr << "tolvane-import: " << import::printable(run.problem_file) << ": ";
-    if (run.problem_line > 0) std::cerr << "line " << run.problem_line << ": ";
-    std::cerr << import::printable(run.problem) << '\n';
+    program::say(PROGRAM, run.problem_file + ": " +
+                              (run.problem_line > 0 ? "line " + std::to_string(run.problem_line) +
+                                                          ": "
+                                                    : std::string()) +
+                              run.problem);
     return 2;
   }
-  std::ios::sync_with_stdio(false);
-  if (json) {
-    import::write_json_summary(std::cout, run);
-  } else {
-    import::write_text_summary(std::cout, run);
-  }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "tolvane-import: cannot write the summary on standard output\n";
-    return 2;
-  }
-  return 0;
+  return program::write_standard_output(PROGRAM, 0, [&](std::ostream& out) {
+    if (json) {
+      import::write_json_summary(out, run);
+    } else {
+      import::write_text_summary(out, run);
+    }
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  program::ignore_closed_pipes();
+  return program::run_guarded(PROGRAM, [&] { return import_main(argc, argv); });
 }
