@@ -168,3 +168,26 @@ TEST(BadInput, ExistingFilesAreReplacedOnlyWithForce) {
 
 }  // namespace
 }  // namespace tolvane::import_test
+
+namespace tolvane::import_test {
+namespace {
+
+// A summary that cannot be written is status 2 with the reason; the files,
+// written before it, are whole.
+TEST(BadInput, StandardOutputRefused) {
+  TempDir dir;
+  write_file(dir / "44013.txt", "YY  MM DD hh mm WVHT\n2024 09 26 00 00 1.25\n");
+  tolvane_test::RunOptions options;
+  options.stdout_mode = tolvane_test::STDOUT_DEV_FULL;
+  options.args = {"--station", "44013,42.25,-70.5", "44013.txt"};
+  const tolvane_test::RunResult run =
+      tolvane_test::run_program(TOLVANE_IMPORT_BINARY, dir.path.string(), "", options);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "tolvane-import: cannot write the report on standard output: No space left on "
+            "device\n");
+  EXPECT_EQ(files_in(dir), (std::vector<std::string>{"44013.txt", "hs_NDBC_none.IMEDS"}));
+}
+
+}  // namespace
+}  // namespace tolvane::import_test
