@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "imeds_output.h"
+#include "program/report_file.h"
 #include "reports.h"
 #include "tides_run.h"
 
@@ -125,22 +125,6 @@ std::string reason_now() {
   return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
 }
 
-// Writes a report file; "" once it is whole, else ": REASON" of the first
-// refusal (the open, a write or the close).
-std::optional<std::string> write_file(const std::string& path,
-                                      const std::function<void(std::ostream&)>& write) {
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return reason_now();
-  write(out);
-  out.flush();
-  if (!out) return reason_now();
-  errno = 0;
-  out.close();
-  if (!out) return reason_now();
-  return std::nullopt;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,11 +230,9 @@ int main(int argc, char** argv) {
   const auto write_or_fail = [&](const std::string& path, const char* what,
                                  const std::function<void(std::ostream&)>& write) {
     if (path.empty()) return;
-    const std::optional<std::string> refused = write_file(path, write);
-    if (!refused) return;
-    std::cerr << "tolvane-tides: " << tides_program::printable(path) << ": cannot write the "
-              << what << *refused << '\n';
-    status = 2;
+    if (!program::write_named_report("tolvane-tides", path, std::string("the ") + what, write)) {
+      status = 2;
+    }
   };
   write_or_fail(csv, "table",
                 [&](std::ostream& out) { tides_program::write_csv_report(out, files); });
