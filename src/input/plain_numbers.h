@@ -55,7 +55,10 @@ struct NumberBlock {
 }
 
 // Bit i set where byte i of the block is no blank, and every bit from 16
-// up. Tabs, which columns seldom hold, count as other bytes here.
+// up. Tabs, which columns seldom hold, count as other bytes here: the
+// blank alone is one of the gap's blanks, a run of them part of a gap, and
+// what stops it is left to the gap's own test.
+static_assert(CHAR_CLASS[' '] == CC_BLANK);
 [[gnu::always_inline]] inline uint64_t non_space_bits(const NumberBlock& block) {
   const __m128i spaces = _mm_cmpeq_epi8(block.bytes, _mm_set1_epi8(' '));
   return ~static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(spaces)));

@@ -10,22 +10,49 @@
 #include <emmintrin.h>
 #endif
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "value_syntax.h"
 
 namespace tolvane::detail {
 
+// The bytes above the blank an unquoted text's search stops at: the
+// separators above it, from CHAR_CLASS (a test for the bytes up to the
+// blank finds the others), and the asterisk, which may make the text's
+// leading digits a repeat count.
+inline constexpr std::size_t TEXT_MARK_COUNT = [] {
+  std::size_t n = 1;
+  for (std::size_t b = ' ' + 1; b < CHAR_CLASS.size(); ++b) n += CHAR_CLASS[b] != CC_VALUE ? 1u : 0u;
+  return n;
+}();
+inline constexpr auto TEXT_MARKS = [] {
+  std::array<unsigned char, TEXT_MARK_COUNT> bytes{};
+  std::size_t n = 0;
+  for (std::size_t b = ' ' + 1; b < CHAR_CLASS.size(); ++b) {
+    if (CHAR_CLASS[b] != CC_VALUE) bytes[n++] = static_cast<unsigned char>(b);
+  }
+  bytes[n] = '*';
+  return bytes;
+}();
+
 #if defined(__SSE2__)
+
+// Where any of the marks lies: one comparison each.
+template <std::size_t... I>
+[[gnu::always_inline]] inline __m128i text_marks(__m128i bytes, std::index_sequence<I...>) {
+  static_assert(sizeof...(I) > 0);
+  return (... | _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(TEXT_MARKS[I]))));
+}
 
 // Bit i set where byte i of the sixteen at `p` may end an unquoted text:
 // a separator or an asterisk, and every other byte up to the blank, which
-// the caller tells from a separator.
+// the caller tells from a separator by its class.
 [[gnu::always_inline]] inline unsigned unquoted_stop_bits(const unsigned char* p) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes);
-  const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
-                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'))),
-                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')),
-                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*'))));
+  const __m128i marks = text_marks(bytes, std::make_index_sequence<TEXT_MARK_COUNT>{});
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, marks)));
 }
 

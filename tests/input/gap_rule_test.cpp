@@ -113,6 +113,18 @@ TEST(GapRule, ClassBitsForEveryByte) {
     EXPECT_EQ(class_bits<CC_END>(bytes), k == CC_END ? 0x5555u : 0u) << b;
   }
 }
+
+// Where the sixteen-byte search stops in an unquoted text, for every byte:
+// at every separator of CHAR_CLASS, at an asterisk (a repeat count's mark)
+// and at the control bytes and the blank (up to 32), and nowhere else.
+TEST(GapRule, UnquotedTextStopsForEveryByte) {
+  for (unsigned b = 0; b < 256; ++b) {
+    unsigned char block[16];
+    for (unsigned i = 0; i < 16; ++i) block[i] = static_cast<unsigned char>(i % 2 == 0 ? b : 'x');
+    const bool stops = CHAR_CLASS[b] != CC_VALUE || b == '*' || b <= ' ';
+    EXPECT_EQ(unquoted_stop_bits(block), stops ? 0x5555u : 0u) << b;
+  }
+}
 #endif
 
 }  // namespace
