@@ -14,6 +14,8 @@
 
 #include "imeds_output.h"
 #include "program/report_file.h"
+#include "program/standard_output.h"
+#include "report/terminal_text.h"
 #include "reports.h"
 #include "tides_run.h"
 
@@ -22,6 +24,8 @@ namespace {
 using namespace tolvane;
 using tides_program::FileTides;
 using tides_program::TidesConfig;
+
+constexpr const char* PROGRAM = "tolvane-tides";
 
 // What the command line gives before it is checked.
 struct GivenOptions {
@@ -53,7 +57,7 @@ std::string apply_options(const GivenOptions& given, TidesConfig& config) {
     for (const std::string& name : a.names) {
       const auto index = tides::find_constituent(name);
       if (!index || *index == 0) {
-        return "--constituents: no constituent is called '" + tides_program::printable(name) +
+        return "--constituents: no constituent is called '" + report::terminal_text(name) +
                "'";
       }
     }
@@ -69,7 +73,7 @@ std::string apply_options(const GivenOptions& given, TidesConfig& config) {
     if (text->empty()) continue;
     std::int64_t time = 0;
     if (!tides_program::read_time_text(*text, time)) {
-      return std::string(name) + ": '" + tides_program::printable(*text) +
+      return std::string(name) + ": '" + report::terminal_text(*text) +
              "' is not a time YYYY-MM-DDTHH:MM:SS";
     }
     *out = time;
@@ -80,11 +84,11 @@ std::string apply_options(const GivenOptions& given, TidesConfig& config) {
       return "--predict: give --from, --to and --step";
     }
     if (!tides_program::read_time_text(given.from, config.predict_from)) {
-      return "--from: '" + tides_program::printable(given.from) +
+      return "--from: '" + report::terminal_text(given.from) +
              "' is not a time YYYY-MM-DDTHH:MM:SS";
     }
     if (!tides_program::read_time_text(given.to, config.predict_to)) {
-      return "--to: '" + tides_program::printable(given.to) +
+      return "--to: '" + report::terminal_text(given.to) +
              "' is not a time YYYY-MM-DDTHH:MM:SS";
     }
     if (config.predict_from > config.predict_to) return "--from: after --to";
@@ -118,17 +122,10 @@ int fail_usage(const std::string& message) {
   return 2;
 }
 
-// The system's reason for the failure just seen, as ": REASON" (empty when
-// the stream failed without one).
-std::string reason_now() {
-  const int error = errno;
-  return error == 0 ? std::string() : std::string(": ") + std::strerror(error);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::signal(SIGPIPE, SIG_IGN);
+  program::ignore_closed_pipes();
   CLI::App app{
       "Harmonic analysis of the water levels of every station of IMEDS files: each "
       "constituent's amplitude, Greenwich phase, confidence intervals and signal-to-noise ratio, "
@@ -197,7 +194,7 @@ int main(int argc, char** argv) {
   if (!config.constants.empty()) {
     std::string problem;
     if (!tides_program::read_constants(config.constants, files, problem)) {
-      std::cerr << "tolvane-tides: " << tides_program::printable(config.constants) << ": "
+      std::cerr << "tolvane-tides: " << report::terminal_text(config.constants) << ": "
                 << problem << '\n';
       return 2;
     }
@@ -213,15 +210,15 @@ int main(int argc, char** argv) {
   }
   for (const FileTides& file : files) {
     if (!file.error.empty()) {
-      std::cerr << "tolvane-tides: " << tides_program::printable(file.path) << ": "
+      std::cerr << "tolvane-tides: " << report::terminal_text(file.path) << ": "
                 << file.error << '\n';
       status = 2;
       continue;
     }
     for (const tides_program::StationTides& station : file.stations) {
       if (station.analysis.status == tides::ANALYSIS_DONE) continue;
-      std::cerr << "tolvane-tides: " << tides_program::printable(file.path) << ": station "
-                << tides_program::printable(station.identifier) << ": " << station.analysis.note
+      std::cerr << "tolvane-tides: " << report::terminal_text(file.path) << ": station "
+                << report::terminal_text(station.identifier) << ": " << station.analysis.note
                 << '\n';
     }
   }
@@ -244,18 +241,11 @@ int main(int argc, char** argv) {
                 [&](std::ostream& out) {
                   tides_program::write_residual(out, files, tides_program::run_threads(config));
                 });
-  std::ios::sync_with_stdio(false);
-  errno = 0;
-  if (json) {
-    tides_program::write_json_report(std::cout, files);
-  } else {
-    tides_program::write_text_report(std::cout, files);
-  }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "tolvane-tides: cannot write the report on standard output" << reason_now()
-              << '\n';
-    return 2;
-  }
-  return status;
+  return program::write_standard_output(PROGRAM, status, [&](std::ostream& out) {
+    if (json) {
+      tides_program::write_json_report(out, files);
+    } else {
+      tides_program::write_text_report(out, files);
+    }
+  });
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "imeds/civil_time.h"
+#include "report/terminal_text.h"
 
 namespace tolvane::tides_program {
 namespace {
@@ -74,15 +75,6 @@ std::string csv_number(double value) { return std::isfinite(value) ? shortest_nu
 
 }  // namespace
 
-std::string printable(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7f) c = '?';
-  }
-  return out;
-}
-
 std::string shortest_number(double value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
@@ -109,12 +101,12 @@ void write_json_report(std::ostream& out, const std::vector<FileTides>& files) {
 void write_text_report(std::ostream& out, const std::vector<FileTides>& files) {
   for (const FileTides& file : files) {
     if (!file.error.empty()) continue;
-    out << printable(file.path) << ": " << file.stations.size()
+    out << report::terminal_text(file.path) << ": " << file.stations.size()
         << (file.stations.size() == 1 ? " station" : " stations") << ", "
-        << printable(file.label) << "\n";
+        << report::terminal_text(file.label) << "\n";
     for (const StationTides& station : file.stations) {
       const tides::TidalAnalysis& a = station.analysis;
-      out << "\n" << printable(station.identifier) << " (" << fixed(station.latitude, 4) << ", "
+      out << "\n" << report::terminal_text(station.identifier) << " (" << fixed(station.latitude, 4) << ", "
           << fixed(station.longitude, 4) << "): " << a.n << " records";
       if (a.n > 0) out << ", " << imeds::time_text(a.first) << " to " << imeds::time_text(a.last);
       out << "\n";

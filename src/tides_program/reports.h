@@ -14,10 +14,6 @@ void write_text_report(std::ostream& out, const std::vector<FileTides>& files);
 void write_json_report(std::ostream& out, const std::vector<FileTides>& files);
 void write_csv_report(std::ostream& out, const std::vector<FileTides>& files);
 
-// Text from a file made safe for a terminal: control bytes and bytes that
-// are not printable ASCII shown as '?'.
-std::string printable(const std::string& text);
-
 // The shortest text that reads back as the same double.
 std::string shortest_number(double value);
 

@@ -219,6 +219,20 @@ TEST(TidesProgram, NetcdfStationsGiveTheConstantsOfTheSameSeriesInIMEDS) {
   }
 }
 
+// A station's name reaches the terminal safe: a control byte as \xHH, UTF-8
+// as it is, in the text report and in the note on standard error alike.
+TEST(TidesProgram, NamesFromTheFileAreTerminalSafe) {
+  TempDir dir;
+  tolvane_test::write_file((dir.path / "esc.IMEDS").string(),
+                           HEADER + "A\x1b" "B\xc3\xa9 30 -80\n");
+  const RunResult r = run(dir, {"esc.IMEDS"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "esc.IMEDS: 1 station, watlev (m)\n\nA\\x1bB\xc3\xa9 (30.0000, -80.0000): 0 records\n"
+            "  note: no usable record\n\n");
+  EXPECT_EQ(r.err, "tolvane-tides: esc.IMEDS: station A\\x1bB\xc3\xa9: no usable record\n");
+}
+
 // The data lines of an IMEDS file: time text and value text.
 std::vector<std::pair<std::string, std::string>> data_lines(const std::string& file) {
   std::vector<std::pair<std::string, std::string>> lines;
