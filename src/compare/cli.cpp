@@ -89,9 +89,12 @@ std::string apply_options(const GivenOptions& given, CompareOptions& options) {
   for (const auto& [text, name, out] : {std::tuple{&given.start, "--start", &options.start},
                                         std::tuple{&given.end, "--end", &options.end}}) {
     if (text->empty()) continue;
+    // A date alone is its first second.
+    const std::string full = text->size() == 10 ? *text + "T00:00:00" : *text;
     Seconds time = 0;
-    if (!read_time_text(*text, time)) {
-      return std::string(name) + ": '" + *text + "' is not a time YYYY-MM-DDTHH:MM:SS";
+    if (!read_time_text(full, time)) {
+      return std::string(name) + ": '" + *text +
+             "' is not a time YYYY-MM-DDTHH:MM:SS or a date YYYY-MM-DD";
     }
     *out = time;
   }
@@ -168,10 +171,12 @@ CompareCommand read_command_line(const std::vector<std::string>& args) {
                  "Interpolate between model records at most this far apart (default: twice the "
                  "model station's usual step)")
       ->type_name("SECONDS");
-  app.add_option("--start", given.start, "Leave out observations before this time (UTC)")
-      ->type_name("YYYY-MM-DDTHH:MM:SS");
-  app.add_option("--end", given.end, "Leave out observations after this time (UTC)")
-      ->type_name("YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--start", given.start,
+                 "Leave out observations before this time (UTC); a date alone is its 00:00:00")
+      ->type_name("YYYY-MM-DD[THH:MM:SS]");
+  app.add_option("--end", given.end,
+                 "Leave out observations after this time (UTC); a date alone is its 00:00:00")
+      ->type_name("YYYY-MM-DD[THH:MM:SS]");
   app.add_option("--peak-window", given.peak_window,
                  "Look for the model's peak this far either side of the observed one (default 12)")
       ->type_name("HOURS");

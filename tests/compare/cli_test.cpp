@@ -55,6 +55,13 @@ TEST(CompareCli, OptionsIntoTheConfiguration) {
   EXPECT_EQ(c.options.max_duration, 900);  // 0.25 h
   EXPECT_TRUE(c.options.keep_chart);
 
+  // A date alone is its first second: 2024-09-26 to 2024-09-27 spans one day.
+  const compare::CompareCommand dates =
+      read_command_line({"o", "m", "--start", "2024-09-26", "--end", "2024-09-27"});
+  ASSERT_FALSE(dates.ending) << dates.ending->err;
+  EXPECT_EQ(dates.config.options.start, day);
+  EXPECT_EQ(dates.config.options.end, day + 86400);
+
   const compare::CompareCommand plain = read_command_line({"o", "m"});
   ASSERT_FALSE(plain.ending);
   EXPECT_FALSE(plain.config.options.match_within_km);
@@ -78,15 +85,21 @@ TEST(CompareCli, OptionErrorsAsWholeMessages) {
       {{"--max-gap", "5e11"}, "--max-gap: must be a whole number of seconds, 0 or more"},
       {{"--match-within", "0"}, "--match-within: must be a positive number of kilometres"},
       {{"--start", "2024-02-30T00:00:00"},
-       "--start: '2024-02-30T00:00:00' is not a time YYYY-MM-DDTHH:MM:SS"},
-      {{"--end", "2024-01-01"}, "--end: '2024-01-01' is not a time YYYY-MM-DDTHH:MM:SS"},
+       "--start: '2024-02-30T00:00:00' is not a time YYYY-MM-DDTHH:MM:SS or a date YYYY-MM-DD"},
+      {{"--end", "2024-02-30"},
+       "--end: '2024-02-30' is not a time YYYY-MM-DDTHH:MM:SS or a date YYYY-MM-DD"},
+      {{"--end", "2024-1-01"},
+       "--end: '2024-1-01' is not a time YYYY-MM-DDTHH:MM:SS or a date YYYY-MM-DD"},
+      {{"--end", "2024-01-01T00:00"},
+       "--end: '2024-01-01T00:00' is not a time YYYY-MM-DDTHH:MM:SS or a date YYYY-MM-DD"},
       {{"--start", "2024-01-02T00:00:00", "--end", "2024-01-01T00:00:00"}, "--start: after --end"},
       {{"--peak-window", "-1"}, "--peak-window: must be a number of hours, 0 or more"},
       {{"--max-duration", "-2"}, "--max-duration: must be a number of hours, 0 or more"},
       {{"--tolerance", "x"}, "Could not convert: --tolerance = x"},
       {{"--tolerence", "1"}, "The following argument was not expected: --tolerence"},
       {{"o3"}, "files come in pairs, OBSERVED MODEL; o3 has no partner"},
-      {{"--start", "\x1b[2J"}, "--start: '\\x1b[2J' is not a time YYYY-MM-DDTHH:MM:SS"},
+      {{"--start", "\x1b[2J"},
+       "--start: '\\x1b[2J' is not a time YYYY-MM-DDTHH:MM:SS or a date YYYY-MM-DD"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {"o", "m"};
