@@ -14,6 +14,7 @@
 
 #include "imeds_output.h"
 #include "program/report_file.h"
+#include "program/messages.h"
 #include "program/standard_output.h"
 #include "report/terminal_text.h"
 #include "reports.h"
@@ -194,8 +195,7 @@ int main(int argc, char** argv) {
   if (!config.constants.empty()) {
     std::string problem;
     if (!tides_program::read_constants(config.constants, files, problem)) {
-      std::cerr << "tolvane-tides: " << report::terminal_text(config.constants) << ": "
-                << problem << '\n';
+      program::say(PROGRAM, config.constants + ": " + problem);
       return 2;
     }
     for (FileTides& file : files) {
@@ -210,16 +210,14 @@ int main(int argc, char** argv) {
   }
   for (const FileTides& file : files) {
     if (!file.error.empty()) {
-      std::cerr << "tolvane-tides: " << report::terminal_text(file.path) << ": "
-                << file.error << '\n';
+      program::say(PROGRAM, file.path + ": " + file.error);
       status = 2;
       continue;
     }
     for (const tides_program::StationTides& station : file.stations) {
       if (station.analysis.status == tides::ANALYSIS_DONE) continue;
-      std::cerr << "tolvane-tides: " << report::terminal_text(file.path) << ": station "
-                << report::terminal_text(station.identifier) << ": " << station.analysis.note
-                << '\n';
+      program::say(PROGRAM, file.path + ": station " + station.identifier + ": " +
+                                station.analysis.note);
     }
   }
 
