@@ -50,11 +50,16 @@ namespace {
 
 using detail::write_statistics_line;
 
+// One station a line, so that a name holding a blank cannot read as two;
+// such a name, or an empty one, is quoted.
 void write_names(std::ostream& out, const char* what, const std::vector<std::string>& names) {
   if (names.empty()) return;
-  out << what << ' ' << names.size() << ':';
-  for (const std::string& name : names) out << ' ' << report::terminal_text(name);
-  out << '\n';
+  out << what << " (" << names.size() << "):\n";
+  for (const std::string& name : names) {
+    const std::string shown = report::terminal_text(name);
+    const bool quote = name.empty() || name.find(' ') != std::string::npos;
+    out << "  " << (quote ? "'" + shown + "'" : shown) << '\n';
+  }
 }
 
 }  // namespace

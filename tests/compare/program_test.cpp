@@ -356,3 +356,27 @@ TEST(CompareProgram, AFailedComparisonWritesOnlyItsError) {
 
 }  // namespace
 }  // namespace tolvane::compare_test
+
+namespace tolvane::compare_test {
+namespace {
+
+// Unpaired stations one a line, quoted where a blank would make one read
+// as two.
+TEST(CompareProgram, UnpairedStationsOneALine) {
+  TempDir dir;
+  write_file(dir / "o", HEADER + station_line("S") + record(0, "1.0") + station_line("SAV 02") +
+                            record(0, "1.0") + station_line("OBS2", 35, -75) + record(0, "1.0"));
+  write_file(dir / "m", HEADER + station_line("S") + record(0, "1.0") + station_line("M 1", 40) +
+                            record(0, "1.0"));
+  const auto run = run_compare(dir, {"o", "m"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(run.out.find("unpaired")),
+            "unpaired observed stations (2):\n"
+            "  'SAV 02'\n"
+            "  OBS2\n"
+            "unpaired model stations (1):\n"
+            "  'M 1'\n");
+}
+
+}  // namespace
+}  // namespace tolvane::compare_test

@@ -51,8 +51,10 @@ TEST(CompareTerminal, FileTextsReachTheTerminalEscaped) {
             "     -     -      -      -  -\n"
             "all               2  100.0    0.1250    0.1768  1.0000  0.1000      -     -     -"
             "      -      -  -\n"
-            "unpaired observed stations 1: U\\xc2\\x9b\n"
-            "unpaired model stations 1: V\\xff\n");
+            "unpaired observed stations (1):\n"
+            "  U\\xc2\\x9b\n"
+            "unpaired model stations (1):\n"
+            "  V\\xff\n");
   const tolvane_test::RunResult missing = run_compare(dir, {observed_name, "gone\a"});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "tolvane-compare: gone\\x07: cannot open: No such file or directory\n");
