@@ -43,25 +43,12 @@ SourceResult read_coops_csv(imeds::LineSource& lines, const SourceOptions& optio
         return result;
       }
       columns = fields.size();
-      StationStart start;
-      start.identifier = digits_in_name(options.path, 7);
-      if (start.identifier.empty()) start.identifier = std::string(base_name(options.path));
-      SourceFacts facts;
-      facts.site = "NOAA";
-      facts.variables = variable_bit(VARIABLE_WATLEV);
-      if (!sink.station(facts, start)) {
-        result.stopped = true;
-        return result;
-      }
+      if (!start_coops_station(options, sink, result)) return result;
       continue;
     }
     if (line.empty()) continue;
     if (!split_csv(line, fields, unquoted) || fields.size() != columns) {
-      if (!meet_bad_line(options, result, number,
-                         std::to_string(columns) + " fields as in the header, found " +
-                             std::to_string(fields.size()))) {
-        return result;
-      }
+      if (!meet_row_of_other_width(options, result, number, columns, fields.size())) return result;
       continue;
     }
     if (!read_date_time(fields[0], reading.time)) {

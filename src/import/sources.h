@@ -3,6 +3,8 @@
 // the result.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "../imeds/line_source.h"
@@ -30,6 +32,16 @@ SourceResult read_coops_web(imeds::LineSource& lines, const SourceOptions& optio
 // {"predictions": [...]}, the whole file's bytes.
 SourceResult read_coops_json(std::string_view bytes, const SourceOptions& options,
                              SourceSink& sink);
+
+// What every CO-OPS file says of its one station: named by the seven digits
+// of the file's name (else by the name), NOAA's, water levels; false when
+// the sink says stop (then `result.stopped`).
+bool start_coops_station(const SourceOptions& options, SourceSink& sink, SourceResult& result);
+
+// A CSV row of `found` fields where the header has `columns`: met as a bad
+// line (see meet_bad_line).
+bool meet_row_of_other_width(const SourceOptions& options, SourceResult& result,
+                             std::uint64_t line, std::size_t columns, std::size_t found);
 
 // ERDDAP tabledap CSV: a row of names, a row of units, then values.
 SourceResult read_erddap(imeds::LineSource& lines, const SourceOptions& options,
