@@ -18,8 +18,8 @@ bool whole_number(std::string_view word, std::uint64_t& value) {
   return true;
 }
 
-// A Fortran real: E or D before the exponent.
-bool fortran_number(std::string_view word, double& value) {
+// A real as the model writes it: E or D before the exponent.
+bool model_real(std::string_view word, double& value) {
   std::string text(word);
   for (char& c : text) {
     if (c == 'D' || c == 'd') c = 'E';
@@ -52,7 +52,7 @@ bool looks_like_fort61(std::string_view bytes) {
   for (std::size_t i = 2; i < words.size(); ++i) {
     std::string_view w = words[i];
     if (!w.empty() && w.back() == '\r') w.remove_suffix(1);
-    if (!fortran_number(w, real)) return false;
+    if (!model_real(w, real)) return false;
   }
   return true;
 }
@@ -90,7 +90,7 @@ bool read_fort61(Fort61Stations& file, imeds::LineSource& lines,
     if (words.empty()) continue;
     if (station == count) {
       double time = 0;
-      if (words.size() < 2 || !fortran_number(words[0], time) || !std::isfinite(time) ||
+      if (words.size() < 2 || !model_real(words[0], time) || !std::isfinite(time) ||
           std::fabs(time) > 4e11) {
         return fail(file, number, "expected a time in seconds and its step");
       }
@@ -102,7 +102,7 @@ bool read_fort61(Fort61Stations& file, imeds::LineSource& lines,
     std::uint64_t k = 0;
     double value = 0;
     if (words.size() != 2 || !whole_number(words[0], k) || k != station + 1 ||
-        !fortran_number(words[1], value)) {
+        !model_real(words[1], value)) {
       return fail(file, number,
                   "expected station " + std::to_string(station + 1) + " and its value");
     }
