@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "files/platform.h"
+#include "imeds/header_lines.h"
 #include "imeds/header_meaning.h"
 #include "imeds/station_series.h"
 #include "import/model_netcdf.h"
@@ -19,6 +20,23 @@ namespace tolvane::tides_program {
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The offset of a file's zone, or the problem: the analysis's arguments are
+// at Greenwich, so times in no known zone cannot be analysed.
+bool zone_terms(const imeds::HeaderMeaning& meaning, std::int64_t& offset, std::string& problem) {
+  const std::string line = "line " + std::to_string(imeds::HEADER_LINE_COUNT) + ": ";
+  if (meaning.time_zone.empty()) {
+    problem = line + "no time zone is given; times can be analysed only in a known zone";
+    return false;
+  }
+  if (!meaning.zone_offset) {
+    problem = line + "time zone '" + meaning.time_zone +
+              "' has no known offset from UTC; times can be analysed only in a known zone";
+    return false;
+  }
+  offset = *meaning.zone_offset;
+  return true;
+}
 
 // A station's records within the window, fill values and non-finite values
 // kept as NaN: their times still count for the record's spacing.
@@ -153,7 +171,7 @@ std::vector<FileTides> analyse_files(const TidesConfig& config) {
       opened = imeds::read_series_header(source.imeds);
       if (!opened) source.problem = source.imeds.problem;
       const imeds::Header& header = source.imeds.header;
-      zone_offset = imeds::header_meaning(header).zone_offset.value_or(0);
+      if (opened) opened = zone_terms(imeds::header_meaning(header), zone_offset, source.problem);
       file.label = header.label;
       file.site = header.site;
       file.datum = header.datum;

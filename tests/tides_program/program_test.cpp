@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <tuple>
 #include <sstream>
@@ -134,6 +135,78 @@ TEST(TidesProgram, JsonIsTheReferenceDocument) {
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(r.status, 0);
     expect_reference_document(json::parse(r.out), testing::read_reference_json(c.result));
+  }
+}
+
+// A reference series as an IMEDS file whose third line is `third`, its
+// times written `offset` seconds from UTC (local = UTC + offset).
+std::string imeds_in_zone(const char* series, const std::string& third, std::int64_t offset) {
+  std::istringstream lines(imeds_of(series, "-99999"));
+  std::string line, text;
+  for (int k = 0; k < 4 && std::getline(lines, line); ++k) text += (k == 2 ? third : line) + "\n";
+  while (std::getline(lines, line)) {
+    std::tm t{};
+    double value = 0;
+    std::sscanf(line.c_str(), "%d %d %d %d %d %d %lf", &t.tm_year, &t.tm_mon, &t.tm_mday,
+                &t.tm_hour, &t.tm_min, &t.tm_sec, &value);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    const std::time_t local = timegm(&t) + offset;
+    std::tm l{};
+    gmtime_r(&local, &l);
+    char date[64];
+    std::snprintf(date, sizeof date, "%d %d %d %d %d %d ", l.tm_year + 1900, l.tm_mon + 1,
+                  l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec);
+    text += date + line.substr(line.rfind(' ') + 1) + "\n";
+  }
+  return text;
+}
+
+// The header's zone as every reader takes it: a known zone's times are
+// converted to UTC, so the constants (phases at Greenwich) are those of the
+// same series written in UTC; a file in no known zone is refused.
+TEST(TidesProgram, TimesAreReadInTheHeadersZone) {
+  struct Case {
+    std::string third;
+    std::int64_t offset;
+    std::string err;
+  };
+  const std::string refused = "tolvane-tides: z.IMEDS: line 3: ";
+  const Case cases[] = {
+      {"NOAA UTC MSL", 0, ""},
+      {"NOAA GMT+00:00 MSL", 0, ""},
+      {"NOAA CST MSL", -6 * 3600, ""},
+      {"NOAA cdt MSL", -5 * 3600, ""},
+      {"NOAA UTC+05:30 MSL", 5 * 3600 + 1800, ""},
+      {"NOAA XYZ MSL", 0,
+       refused + "time zone 'XYZ' has no known offset from UTC; times can be analysed only in a "
+                 "known zone\n"},
+      {"NOAA", 0,
+       refused + "no time zone is given; times can be analysed only in a known zone\n"},
+  };
+  const std::vector<std::string> options = {"--json", "--constituents", "M2,S2,N2,K1,O1"};
+  TempDir dir;
+  tolvane_test::write_file((dir.path / "utc.IMEDS").string(), imeds_of("HNL2010.txt", "-99999"));
+  std::vector<std::string> args = options;
+  args.push_back("utc.IMEDS");
+  const RunResult in_utc = run(dir, args);
+  ASSERT_EQ(in_utc.status, 0) << in_utc.err;
+  const json utc_stations = json::parse(in_utc.out)["analyses"][0]["stations"];
+  ASSERT_EQ(utc_stations[0]["constituents"].size(), 5u);
+  args.back() = "z.IMEDS";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.third);
+    tolvane_test::write_file((dir.path / "z.IMEDS").string(),
+                             imeds_in_zone("HNL2010.txt", c.third, c.offset));
+    const RunResult r = run(dir, args);
+    EXPECT_EQ(r.err, c.err);
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "{\n \"analyses\": []\n}\n");
+      continue;
+    }
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(json::parse(r.out)["analyses"][0]["stations"], utc_stations);
   }
 }
 
