@@ -6,6 +6,7 @@
 
 #include "file_headers.h"
 #include "imeds/fill_values.h"
+#include "import/model_command_line.h"
 
 namespace tolvane::compare {
 namespace {
@@ -24,9 +25,7 @@ struct GivenOptions {
   std::string fill_values;
   std::string fill_values_only;
   std::string datum_offsets;
-  std::string variable;
-  std::string station_table;
-  std::string base_date;
+  import::GivenModelOptions model;
 };
 
 // "A,G,V": three positive numbers.
@@ -56,22 +55,9 @@ Seconds hours_to_seconds(double hours) { return static_cast<Seconds>(std::llroun
 constexpr double LONGEST_SECONDS = 4e11;
 
 std::string apply_options(const GivenOptions& given, CompareOptions& options) {
-  if (!given.variable.empty()) {
-    // "tp=1/fp" names the IMEDS variable too; only the file's matters here.
-    const std::size_t equals = given.variable.find('=');
-    const std::string name =
-        equals == std::string::npos ? given.variable : given.variable.substr(equals + 1);
-    if (!import::read_model_variable(name, options.model)) {
-      return "--variable: expected NAME, 1/NAME or VARIABLE=NAME";
-    }
-  }
-  options.model.station_table = given.station_table;
-  if (!given.base_date.empty()) {
-    imeds::Seconds cold_start = 0;
-    if (!import::read_base_date(given.base_date, cold_start)) {
-      return "--base-date: '" + given.base_date + "' is not a time YYYY-MM-DD HH:MM:SS";
-    }
-    options.model.cold_start = cold_start;
+  if (std::string problem = import::apply_model_options(given.model, options.model);
+      !problem.empty()) {
+    return problem;
   }
   if (given.match_within) {
     if (!(*given.match_within > 0) || !std::isfinite(*given.match_within)) {
@@ -211,17 +197,7 @@ CompareCommand read_command_line(const std::vector<std::string>& args) {
       ->type_name("FILE");
   app.add_flag("--allow-datum-mismatch", config.options.allow_datum_mismatch,
                "Compare files on different datums as they are (the reports say so)");
-  app.add_option("--variable", given.variable,
-                 "A NetCDF model's variable (default zeta, else waterlevel); 1/NAME for a "
-                 "period from a frequency, e.g. tp=1/fp")
-      ->type_name("NAME");
-  app.add_option("--station-table", given.station_table,
-                 "The stations of an ADCIRC station text model (fort.61), in its order: a CSV "
-                 "of identifier,latitude,longitude")
-      ->type_name("CSV");
-  app.add_option("--base-date", given.base_date,
-                 "The cold start of an ADCIRC station text model, from which its times count")
-      ->type_name("'YYYY-MM-DD HH:MM:SS'");
+  import::add_model_options(app, given.model);
   app.add_flag("--require-pass", config.require_pass,
                "Exit with status 1 when a station fails the criteria or no tolerance is given");
   command.ending = program::parse_command_line(app, PROGRAM, args);

@@ -3,6 +3,8 @@
 // converter's own input. import_run.h runs an import over files; sources.h
 // holds one reader per source, source_format.h tells which a file needs;
 // imeds_lines.h makes the lines of the files written; summary.h reports.
+// model_source.h reads a model's stations (for tolvane-compare and
+// tolvane-tides too), model_command_line.h the options that reading needs.
 #pragma once
 
 #include "import_run.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "imeds_output.h"
+#include "import/model_command_line.h"
 #include "program/report_file.h"
 #include "program/messages.h"
 #include "program/standard_output.h"
@@ -35,6 +36,7 @@ struct GivenOptions {
   std::optional<double> step;
   bool no_nodal = false, no_trend = false;
   std::string fill_values, fill_values_only;
+  import::GivenModelOptions model;
 };
 
 std::vector<std::string> split_names(const std::string& text) {
@@ -46,6 +48,10 @@ std::vector<std::string> split_names(const std::string& text) {
 }
 
 std::string apply_options(const GivenOptions& given, TidesConfig& config) {
+  if (std::string problem = import::apply_model_options(given.model, config.model);
+      !problem.empty()) {
+    return problem;
+  }
   tides::AnalysisOptions& a = config.analysis;
   if (given.constituents == "auto") {
     a.choice = tides::CHOICE_AUTO;
@@ -160,6 +166,7 @@ int main(int argc, char** argv) {
   app.add_option("--fill-values-only", given.fill_values_only,
                  "Leave out these values only, instead of the usual fill values")
       ->type_name("LIST");
+  import::add_model_options(app, given.model);
   app.add_flag("--json", json, "Write one JSON document on standard output instead of the text");
   app.add_option("--csv", csv, "Also write one row per station and constituent to FILE")
       ->type_name("FILE");

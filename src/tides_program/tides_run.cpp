@@ -159,7 +159,7 @@ std::vector<FileTides> analyse_files(const TidesConfig& config) {
     import::ModelSource source;
     imeds::FillValues fills = config.fills;
     std::int64_t zone_offset = 0;
-    bool opened = import::open_model_source(source, path);
+    bool opened = import::open_model_source(source, path, config.model);
     if (opened && import::is_model_file(source)) {
       // Model times are UTC; the file's own fill values join the run's.
       imeds::add_fill_values(fills, import::model_fill_values(source));

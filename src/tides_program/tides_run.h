@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "imeds/fill_values.h"
+#include "import/model_source.h"
 #include "tides/tides.h"
 
 namespace tolvane::tides_program {
@@ -22,6 +23,7 @@ struct TidesConfig {
   std::optional<double> latitude;   // --latitude
   std::optional<std::int64_t> start, end;
   imeds::FillValues fills;
+  import::ModelOptions model;  // --variable, --station-table, --base-date
   std::string constants;  // --constants FILE: read instead of analysing
   std::string predict;    // --predict FILE
   std::int64_t predict_from = 0, predict_to = 0, predict_step = 0;

@@ -292,6 +292,69 @@ TEST(TidesProgram, NetcdfStationsGiveTheConstantsOfTheSameSeriesInIMEDS) {
   }
 }
 
+// ADCIRC station text (fort.61) of two stations, time-major, each the
+// reference series HNL2010 (the second's values negated), its times counted
+// from 2010-01-01 00:00:00; and the same two stations as one IMEDS file.
+void write_fort61_and_imeds(const TempDir& dir) {
+  const std::string imeds = imeds_of("HNL2010.txt", "-99999");
+  std::istringstream lines(imeds);
+  std::string line, first, second;
+  for (int k = 0; k < 4; ++k) std::getline(lines, line);
+  std::vector<std::pair<std::int64_t, std::string>> records;
+  while (std::getline(lines, line)) {
+    std::tm t{};
+    std::sscanf(line.c_str(), "%d %d %d %d %d %d", &t.tm_year, &t.tm_mon, &t.tm_mday,
+                &t.tm_hour, &t.tm_min, &t.tm_sec);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    records.emplace_back(timegm(&t) - 1262304000, line.substr(line.rfind(' ') + 1));
+    first += line + "\n";
+    second += line.substr(0, line.rfind(' ') + 1) + "-" + records.back().second + "\n";
+  }
+  std::string fort61 = "  HNL2010 ! two stations\n";
+  fort61 += "  " + std::to_string(records.size()) + "  2  0.3600000E+04  1\n";
+  for (const auto& [time, value] : records) {
+    fort61 += "  " + std::to_string(time) + ".0000000E+00  1\n";
+    fort61 += "     1  " + value + "\n     2  -" + value + "\n";
+  }
+  tolvane_test::write_file((dir.path / "fort.61").string(), fort61);
+  tolvane_test::write_file((dir.path / "stations.csv").string(),
+                           "identifier,latitude,longitude\nHNL,21.0,-157.867\nHNL2,21.0,-157.867\n");
+  tolvane_test::write_file((dir.path / "s.IMEDS").string(),
+                           imeds + "HNL2 21.0 -157.867\n" + second);
+}
+
+// A fort.61 through the model reader tolvane-compare uses, its stations and
+// cold start from --station-table and --base-date: the constants of the same
+// series in IMEDS, and the reference's.
+TEST(TidesProgram, AdcircStationTextGivesTheConstantsOfTheSameSeriesInIMEDS) {
+  TempDir dir;
+  write_fort61_and_imeds(dir);
+  const std::vector<std::string> options = {"--json", "--constituents", "M2,S2,N2,K1,O1"};
+  std::vector<std::string> args = options;
+  for (const char* more : {"--station-table", "stations.csv", "--base-date",
+                           "2010-01-01 00:00:00", "fort.61"}) {
+    args.push_back(more);
+  }
+  std::vector<std::string> imeds_args = options;
+  imeds_args.push_back("s.IMEDS");
+  const RunResult from_fort61 = run(dir, args);
+  const RunResult from_imeds = run(dir, imeds_args);
+  EXPECT_EQ(from_fort61.err, "");
+  ASSERT_EQ(from_fort61.status, 0);
+  ASSERT_EQ(from_imeds.status, 0) << from_imeds.err;
+  json got = json::parse(from_fort61.out);
+  json& stations = got["analyses"][0]["stations"];
+  ASSERT_EQ(stations.size(), 2u);
+  EXPECT_EQ(stations, json::parse(from_imeds.out)["analyses"][0]["stations"]);
+  EXPECT_EQ(stations[1]["identifier"], "HNL2");
+  stations.erase(1);
+  EXPECT_EQ(got["analyses"][0]["label"], "");
+  got["analyses"][0]["label"] = "watlev (m)";
+  got["analyses"][0]["path"] = "HNL2010.txt";
+  expect_reference_document(got, testing::read_reference_json("HNL2010_list5.json"));
+}
+
 // A station's name reaches the terminal safe: a control byte as \xHH, UTF-8
 // as it is, in the text report and in the note on standard error alike.
 TEST(TidesProgram, NamesFromTheFileAreTerminalSafe) {
@@ -410,6 +473,8 @@ TEST(TidesProgram, BadOptionsAndFilesEndWithStatus2) {
   tolvane_test::write_file((dir.path / "ok.IMEDS").string(),
                            HEADER + "A 30 -80\n2030 1 1 0 0 0 1.0\n2030 1 1 1 0 0 1.5\n");
   tolvane_test::write_file((dir.path / "bad.IMEDS").string(), "% title\n% columns\n\n");
+  tolvane_test::write_file((dir.path / "fort.61").string(),
+                           "  run\n  1  1  0.36E+04  1\n  3600.0  1\n     1  0.5\n");
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -435,6 +500,16 @@ TEST(TidesProgram, BadOptionsAndFilesEndWithStatus2) {
        "tolvane-tides: --from, --to and --step go with --predict" + try_help},
       {{"--constants", "c.json", "ok.IMEDS"},
        "tolvane-tides: --constants: predicts from the constants alone; give no FILE" + try_help},
+      {{"--base-date", "2010-01-01", "ok.IMEDS"},
+       "tolvane-tides: --base-date: '2010-01-01' is not a time YYYY-MM-DD HH:MM:SS" + try_help},
+      {{"--variable", "tp=", "ok.IMEDS"},
+       "tolvane-tides: --variable: expected NAME, 1/NAME or VARIABLE=NAME" + try_help},
+      {{"fort.61"},
+       "tolvane-tides: fort.61: ADCIRC station output names neither its stations nor its start: "
+       "give --station-table CSV and --base-date 'YYYY-MM-DD HH:MM:SS'\n"},
+      {{"--base-date", "2010-01-01 00:00:00", "fort.61"},
+       "tolvane-tides: fort.61: ADCIRC station output names neither its stations nor its start: "
+       "give --station-table CSV and --base-date 'YYYY-MM-DD HH:MM:SS'\n"},
       {{"missing.IMEDS"}, "tolvane-tides: missing.IMEDS: cannot open: No such file or directory\n"},
       {{"bad.IMEDS"}, "tolvane-tides: bad.IMEDS: line 3: the third header line is blank; it names the site, time zone and datum\n"},
       {{"--constants", "ok.IMEDS"},
@@ -550,7 +625,7 @@ TEST(TidesProgram, TheManualPageDescribesEveryOption) {
     for (const char c : option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
     EXPECT_NE(page.find(escaped), std::string::npos) << option;
   }
-  EXPECT_EQ(options, 16u);
+  EXPECT_EQ(options, 19u);
 }
 
 }  // namespace
