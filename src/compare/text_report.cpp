@@ -29,7 +29,8 @@ std::string detail::statistics_head(std::size_t width) {
 }
 
 void detail::write_statistics_line(std::ostream& out, const std::string& name, std::size_t width,
-                                   const Statistics& s, const TextStyle& style) {
+                                   const Statistics& s, const TextStyle& style,
+                                   const std::string& tail) {
   char count[32];
   std::snprintf(count, sizeof count, "%9llu", static_cast<unsigned long long>(s.n));
   std::string line = name;
@@ -42,7 +43,7 @@ void detail::write_statistics_line(std::ostream& out, const std::string& name, s
           report::fixed_field(s.r, 8, 4) + report::fixed_field(s.si, 8, 4) +
           report::fixed_field(s.cf, 7, 1) + report::fixed_field(s.pof, 6, 1) +
           report::fixed_field(s.nof, 6, 1) + hours(s.mdpo) + hours(s.mdno) + "  " +
-          report::verdict_text(style, s.pass);
+          report::verdict_text(style, s.pass) + tail;
   out << line << '\n';
 }
 
@@ -50,16 +51,19 @@ namespace {
 
 using detail::write_statistics_line;
 
-// One station a line, so that a name holding a blank cannot read as two;
-// such a name, or an empty one, is quoted.
+// A station's name as shown: one holding a blank, or an empty one, quoted
+// so that it cannot read as two or as none.
+std::string quoted_name(const std::string& name) {
+  const std::string shown = report::terminal_text(name);
+  const bool quote = name.empty() || name.find(' ') != std::string::npos;
+  return quote ? "'" + shown + "'" : shown;
+}
+
+// One station a line, so that a name holding a blank cannot read as two.
 void write_names(std::ostream& out, const char* what, const std::vector<std::string>& names) {
   if (names.empty()) return;
   out << what << " (" << names.size() << "):\n";
-  for (const std::string& name : names) {
-    const std::string shown = report::terminal_text(name);
-    const bool quote = name.empty() || name.find(' ') != std::string::npos;
-    out << "  " << (quote ? "'" + shown + "'" : shown) << '\n';
-  }
+  for (const std::string& name : names) out << "  " << quoted_name(name) << '\n';
 }
 
 }  // namespace
@@ -81,8 +85,13 @@ void write_text_report(std::ostream& out, const std::vector<Comparison>& compari
     }
     out << detail::statistics_head(width);
     for (const StationResult& station : c.stations) {
+      // Paired by distance: which model station, and how far.
+      const std::string tail =
+          station.distance_km ? "  model " + quoted_name(station.model_identifier) + ", " +
+                                    report::fixed_text(*station.distance_km, 2) + " km"
+                              : "";
       write_statistics_line(out, report::terminal_text(station.identifier), width,
-                            station.statistics, style);
+                            station.statistics, style, tail);
     }
     write_statistics_line(out, "all", width, c.all, style);
     write_tides_text(out, c, style);

@@ -18,10 +18,11 @@ namespace detail {
 
 // The head of the table and one line of it: the series' (or the
 // residuals') statistics and skill criteria of a station or of all,
-// the name padded to `width`.
+// the name padded to `width`; `tail`, where given, ends the line.
 std::string statistics_head(std::size_t width);
 void write_statistics_line(std::ostream& out, const std::string& name, std::size_t width,
-                           const Statistics& s, const report::TextStyle& style);
+                           const Statistics& s, const report::TextStyle& style,
+                           const std::string& tail = "");
 
 }  // namespace detail
 

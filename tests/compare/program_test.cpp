@@ -57,6 +57,30 @@ TEST(CompareProgram, MatchWithinPairsTheRestByDistance) {
   EXPECT_EQ(c["unpaired_model"], json::array({"FAR"}));
 }
 
+TEST(CompareProgram, MatchWithinShowsTheModelStationAndItsDistance) {
+  // M 1 lies 0.1 degree north of OBS1: 6371 km * 0.1 * pi / 180 = 11.1195 km.
+  // SAME pairs by name and shows neither.
+  TempDir dir;
+  write_file(dir / "o", HEADER + station_line("OBS1", 30.0, -81.0) + record(0, "1.0") +
+                            station_line("SAME", 31.0, -81.0) + record(0, "1.0"));
+  write_file(dir / "m", HEADER + station_line("SAME", 40.0, -70.0) + record(0, "1.25") +
+                            station_line("M 1", 30.1, -81.0) + record(0, "1.5"));
+  const auto run = run_compare(dir, {"o", "m", "--match-within", "20"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // All: errors 0.5 and 0.25, bias 0.375, rmse sqrt(0.3125 / 2) = 0.3953,
+  // their spread 0.125 over the mean observation 1.
+  EXPECT_EQ(run.out,
+            "m against o\n"
+            "station         n  cover%      bias      rmse       r      si     cf   pof   nof  "
+            "mdpo h  mdno h  pass\n"
+            "OBS1            1  100.0    0.5000    0.5000       -  0.0000      -     -     -      "
+            "-      -  -  model 'M 1', 11.12 km\n"
+            "SAME            1  100.0    0.2500    0.2500       -  0.0000      -     -     -      "
+            "-      -  -\n"
+            "all             2  100.0    0.3750    0.3953       -  0.1250      -     -     -      "
+            "-      -  -\n");
+}
+
 TEST(CompareProgram, DefaultMaxGapIsTwiceTheModelsUsualStep) {
   // Model every 10 min, then one hole of 20 min (interpolated) and one of
   // 21 min (not); observations every minute in between.
