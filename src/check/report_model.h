@@ -50,6 +50,8 @@ struct StationSummary {
   bool has_value = false;  // min and max hold the range of the finite values
   double min = 0;          // (fill values left out)
   double max = 0;
+  std::string min_text;  // min and max as the file wrote them (the first
+  std::string max_text;  // of equal values)
   std::uint64_t nan = 0;
   std::uint64_t infinity = 0;
   std::uint64_t asterisks = 0;  // fields of asterisks, time or value

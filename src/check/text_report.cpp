@@ -40,8 +40,8 @@ void write_file_table(std::ostream& out, const FileReport& report, const TextSty
                     report::shortest_text(s.latitude), report::shortest_text(s.longitude),
                     std::to_string(s.records), s.has_time ? imeds::time_text(s.first) : "-",
                     s.has_time ? imeds::time_text(s.last) : "-", duration_text(s.step),
-                    std::to_string(s.gaps), s.has_value ? report::shortest_text(s.min) : "-",
-                    s.has_value ? report::shortest_text(s.max) : "-", std::to_string(s.nan),
+                    std::to_string(s.gaps), s.has_value ? terminal_text(s.min_text) : "-",
+                    s.has_value ? terminal_text(s.max_text) : "-", std::to_string(s.nan),
                     std::to_string(s.infinity), std::to_string(s.asterisks)});
   }
   report::write_text_table(out, table, style);

@@ -66,9 +66,14 @@ void add_measured(FileCheck& check, const imeds::Record& record, bool timed, Sec
   if (!station.has_value) {
     station.has_value = true;
     station.min = station.max = value;
-  } else {
-    station.min = std::min(station.min, value);
-    station.max = std::max(station.max, value);
+    station.min_text.assign(record.value_text);
+    station.max_text.assign(record.value_text);
+  } else if (value < station.min) {
+    station.min = value;
+    station.min_text.assign(record.value_text);
+  } else if (value > station.max) {
+    station.max = value;
+    station.max_text.assign(record.value_text);
   }
   const QualitySettings& quality = *check.quality;
   if (quality.range && (value < quality.range->low || value > quality.range->high)) {

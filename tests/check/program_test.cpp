@@ -44,9 +44,9 @@ TEST(CheckProgram, BundledExample) {
       "(4 stations, 600 data lines)\n"
       "  site ND_Tolvane  time zone UTC  datum NAVD88\n"
       "  station  latitude  longitude  records                first                 last   "
-      "step  gaps   min   max  NaN  inf  ***\n"
+      "step  gaps     min     max  NaN  inf  ***\n"
       "  JAX01     30.3986   -81.3997      240  2024-09-26T00:00:00  2024-09-26T23:54:00  "
-      "6 min     0  0.72  1.46    0    0    0\n";
+      "6 min     0  0.7200  1.4600    0    0    0\n";
   EXPECT_EQ(run.out.substr(0, hs_table.size()), hs_table);
   EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << "colour on a file";
 }
@@ -133,6 +133,26 @@ TEST(CheckProgram, CleanConversion) {
   EXPECT_EQ(st02["max"], 13.0);
   EXPECT_EQ(doc["files"][0]["stations"][2]["max"], 4.5);
   EXPECT_TRUE(doc["files"][0]["findings"].empty());
+}
+
+// The table's min and max are the file's own texts (the first of equal
+// values), not a conversion of them.
+TEST(CheckProgram, MinAndMaxAsTheFileWroteThem) {
+  TempDir dir;
+  write_file(dir / "w.IMEDS", HEADER + station_line("S") + data_line(2024, 9, 26, 0, 0, 0, "1.620") +
+                                  data_line(2024, 9, 26, 0, 6, 0, "-0.50") +
+                                  data_line(2024, 9, 26, 0, 12, 0, "1.62") +
+                                  data_line(2024, 9, 26, 0, 18, 0, "-0.5000"));
+  const ProgramRun run = run_bounded(check_binary(), {"w.IMEDS"}, dir.path.string());
+  EXPECT_EQ(run.err, "");
+  const std::string table =
+      "w.IMEDS  IMEDS generic format - Water Level  (1 station, 4 data lines)\n"
+      "  site ND_Tolvane  time zone UTC  datum NAVD88\n"
+      "  station  latitude  longitude  records                first                 last   "
+      "step  gaps    min    max  NaN  inf  ***\n"
+      "  S              30        -81        4  2024-09-26T00:00:00  2024-09-26T00:18:00  "
+      "6 min     0  -0.50  1.620    0    0    0\n";
+  EXPECT_EQ(run.out.substr(0, table.size()), table);
 }
 
 // Keeps the first `lines` lines of a file.
