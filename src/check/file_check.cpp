@@ -2,7 +2,9 @@
 // lines and data lines as the IMEDS reader tells them apart.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "../imeds/line_source.h"
 #include "file_check_state.h"
@@ -273,32 +275,51 @@ void ignore_findings(std::vector<FileReport>& reports, const std::vector<Finding
 }
 
 void check_across_files(std::vector<FileReport>& reports, const CheckOptions& options) {
-  // The datum most files name (on a tie, the one named first) is the
-  // check's; files in another are flagged.
-  std::string usual;
-  std::size_t best = 0;
+  // The datum most files name is the check's; files in another are flagged.
+  // Where two or more datums share the most files, none is the check's:
+  // every file is flagged, with every datum and the files that name it.
+  std::vector<std::pair<std::string, std::vector<std::string>>> datums;  // in first-named order
   std::size_t checked = 0;
   for (const FileReport& report : reports) {
     if (report.failed) continue;
     ++checked;
-    std::size_t same = 0;
-    for (const FileReport& other : reports) {
-      if (!other.failed && other.datum == report.datum) ++same;
-    }
-    if (same > best) {
-      best = same;
-      usual = report.datum;
+    auto same = std::find_if(datums.begin(), datums.end(),
+                             [&](const auto& datum) { return datum.first == report.datum; });
+    if (same == datums.end()) same = datums.insert(datums.end(), {report.datum, {}});
+    same->second.push_back(report.path);
+  }
+  std::size_t best = 0, leaders = 0;
+  const std::string* usual = nullptr;
+  for (const auto& [datum, files] : datums) {
+    if (files.size() > best) {
+      best = files.size();
+      leaders = 1;
+      usual = &datum;
+    } else if (files.size() == best) {
+      ++leaders;
     }
   }
   if (best == checked) return;
+  std::string tie;
+  if (leaders > 1) {
+    usual = nullptr;
+    for (const auto& [datum, files] : datums) {
+      tie += tie.empty() ? ": " : "; ";
+      tie += detail::quoted(datum) + " in ";
+      for (std::size_t i = 0; i < files.size(); ++i) tie += (i ? ", " : "") + files[i];
+    }
+  }
   for (FileReport& report : reports) {
-    if (report.failed || report.datum == usual) continue;
+    if (report.failed || (usual && report.datum == *usual)) continue;
     std::uint64_t& count = report.finding_counts[FINDING_DATUM_DIFFERS];
     ++report.run_counts[FINDING_DATUM_DIFFERS];
     if (count++ >= options.findings_kept) continue;
-    report.findings.push_back(Finding{FINDING_DATUM_DIFFERS, imeds::HEADER_LINE_COUNT, "",
-                                      "datum " + detail::quoted(report.datum) +
-                                          " where the other files have " + detail::quoted(usual)});
+    const std::string text =
+        usual ? "datum " + detail::quoted(report.datum) + " where the other files have " +
+                    detail::quoted(*usual)
+              : "datum " + detail::quoted(report.datum) + " where no datum is that of most files" +
+                    tie;
+    report.findings.push_back(Finding{FINDING_DATUM_DIFFERS, imeds::HEADER_LINE_COUNT, "", text});
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
   }

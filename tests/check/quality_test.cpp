@@ -220,6 +220,24 @@ TEST(CheckQuality, HeaderFindings) {
   ASSERT_EQ(finding_list(reports[2]).size(), 5u);
   EXPECT_EQ(finding_list(reports[2])[4], "datum-differs@3");
   EXPECT_EQ(reports[2].findings[4].text, "datum 'MLLW' where the other files have 'NAVD88'");
+
+  // A tie: no datum is the check's, so every file is flagged with every
+  // datum and the files naming it.
+  std::vector<FileReport> tied = {check_bytes(HEADER + station_line("A") + records(2)), report,
+                                  check_bytes(HEADER + station_line("A") + records(2)), report};
+  const char* paths[] = {"a.IMEDS", "b.IMEDS", "c.IMEDS", "d.IMEDS"};
+  for (std::size_t i = 0; i < tied.size(); ++i) tied[i].path = paths[i];
+  tolvane::check::check_across_files(tied, tolvane::check::CheckOptions{});
+  const std::string split = " where no datum is that of most files: 'NAVD88' in a.IMEDS, c.IMEDS; "
+                            "'MLLW' in b.IMEDS, d.IMEDS";
+  const std::string expected[] = {"datum 'NAVD88'" + split, "datum 'MLLW'" + split,
+                                  "datum 'NAVD88'" + split, "datum 'MLLW'" + split};
+  for (std::size_t i = 0; i < tied.size(); ++i) {
+    ASSERT_FALSE(tied[i].findings.empty()) << paths[i];
+    const auto& last = tied[i].findings.back();
+    EXPECT_EQ(last.kind, tolvane::check::FINDING_DATUM_DIFFERS) << paths[i];
+    EXPECT_EQ(last.text, expected[i]) << paths[i];
+  }
 }
 
 }  // namespace
