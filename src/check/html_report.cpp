@@ -184,12 +184,18 @@ void write_file_table(std::ostream& out, const std::vector<FileReport>& reports)
 
 void write_station_index(std::ostream& out, const std::vector<PageStation>& stations) {
   out << "<nav id=\"station-index\">\n<ol>\n";
+  // The records of each file apart: a station's series in two files are
+  // two counts, never one sum of both.
   for (const PageStation& station : stations) {
-    std::uint64_t records = 0;
-    for (const auto& [report, summary] : station.series) records += summary->records;
     out << "<li><a href=\"#" << station.anchor << "\">"
-        << page::html_text(shown_identifier(station.identifier)) << "</a> ("
-        << counted(records, "record", "records") << ")</li>\n";
+        << page::html_text(shown_identifier(station.identifier)) << "</a> (";
+    const char* separator = "";
+    for (const auto& [report, summary] : station.series) {
+      out << separator << "<span class=\"path\">" << page::html_text(report->path)
+          << "</span>: " << counted(summary->records, "record", "records");
+      separator = "; ";
+    }
+    out << ")</li>\n";
   }
   out << "</ol>\n</nav>\n";
 }

@@ -135,6 +135,17 @@ std::string attribute(const std::string& html, const std::string& name) {
   return html.substr(begin, html.find('"', begin) - begin);
 }
 
+// What lies between each `start` and the next `end` in `html`, in order.
+std::vector<std::string> all_between(const std::string& html, const std::string& start,
+                                     const std::string& end) {
+  std::vector<std::string> found;
+  for (auto at = html.find(start); at != std::string::npos; at = html.find(start, at + 1)) {
+    const auto from = at + start.size();
+    found.push_back(html.substr(from, html.find(end, from) - from));
+  }
+  return found;
+}
+
 // Two files of different units over four stations (a gap in one file's
 // series, no records anywhere, one record, fill values) and a file that is
 // not read: what each station's place on the page shows.
@@ -212,6 +223,15 @@ TEST(CheckPage, StationsChartsAndMapInBrowser) {
     linked.push_back(text);
   }
   EXPECT_EQ(linked, (std::vector<std::string>{"GAP", "EMPTY", "ONE", "FILL"}));
+  // Each file's records apart: hs has GAP 50 + 140, FILL 10 + 2 + 5; tp GAP 200, FILL 20.
+  std::vector<std::string> counts;
+  for (const std::string& item : all_between(index, "</a> (", ")</li>")) counts.push_back(item);
+  const std::string hs = "<span class=\"path\">hs.IMEDS</span>: ";
+  const std::string tp = "; <span class=\"path\">tp.IMEDS</span>: ";
+  EXPECT_EQ(counts, (std::vector<std::string>{hs + "190 records" + tp + "200 records",
+                                              hs + "0 records" + tp + "0 records",
+                                              hs + "1 record" + tp + "1 record",
+                                              hs + "17 records" + tp + "20 records"}));
   const std::size_t map = dom.find("<svg id=\"station-map\"");
   ASSERT_NE(map, std::string::npos);
   const std::string svg = dom.substr(map, dom.find("</svg>", map) - map);
