@@ -128,7 +128,7 @@ void write_comparison(std::ostream& out, const Comparison& c, std::size_t index)
   write_names(out, "Observed stations without a model partner", c.unpaired_observed);
   write_names(out, "Model stations without an observed partner", c.unpaired_model);
   out << "<div class=\"figures\">\n<figure><figcaption>Stations, coloured by RMSE (green "
-         "lowest, red highest)</figcaption>\n"
+         "lowest, red highest; blue when all are alike)</figcaption>\n"
       << station_map_svg(c.stations)
       << "</figure>\n<figure><figcaption>Taylor diagram (stations numbered as in the "
          "table)</figcaption>\n"

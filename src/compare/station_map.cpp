@@ -14,9 +14,14 @@ constexpr double WIDTH = 480;
 constexpr double HEIGHT = 360;
 constexpr double MARGIN = 30;
 
+// Of a lone station, or of stations whose RMSEs are all equal, none is the
+// lowest or the highest: they share one colour off the green-to-red scale.
+constexpr const char* ALIKE = "#3070c0";
+
 std::string colour(const std::optional<double>& rmse, double low, double high) {
   if (!rmse) return "#999999";
-  const double f = high > low ? (*rmse - low) / (high - low) : 0;
+  if (!(high > low)) return ALIKE;
+  const double f = (*rmse - low) / (high - low);
   char text[16];
   std::snprintf(text, sizeof text, "#%02x%02x30", static_cast<int>(40 + 200 * f),
                 static_cast<int>(170 - 140 * f));

@@ -1,6 +1,7 @@
 // The map of a comparison's stations: longitude and latitude as they are
 // (no projection, no map tiles), each point coloured by its RMSE from green
-// (the lowest) to red (the highest), grey without one. Inline SVG.
+// (the lowest) to red (the highest), grey without one, blue where there is
+// no lowest (a lone station, or RMSEs all equal). Inline SVG.
 #pragma once
 
 #include <string>

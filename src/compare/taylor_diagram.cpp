@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../page/page.h"
+#include "report/number_text.h"
 #include "svg_number.h"
 
 namespace tolvane::compare {
@@ -63,6 +64,9 @@ std::string taylor_svg(const std::vector<StationResult>& stations) {
     svg += "<path class=\"grid\" d=\"M" + at_x(radius) + " " + at_y(0) + " A" +
            svg_number(radius * scale) + " " + svg_number(radius * scale) + " 0 0 0 " +
            at_x(radius * std::cos(end_angle)) + " " + at_y(radius * std::sin(end_angle)) + "\"/>\n";
+    // Each arc's ratio under the axis where it starts.
+    svg += "<text class=\"radius\" x=\"" + at_x(radius) + "\" y=\"" + svg_number(origin_y + 16) +
+           "\" text-anchor=\"middle\">" + report::shortest_text(radius) + "</text>\n";
   }
   for (const double r : {-0.9, -0.5, 0.0, 0.5, 0.8, 0.9, 0.95, 0.99}) {
     if (r < 0 && !negative) continue;

@@ -2,9 +2,11 @@
 // a real browser (headless Chromium): its charts drawn without a console
 // message, and texts from the files shown as text, running none of them.
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "compare/statistics.h"
+#include "compare/station_map.h"
 #include "compare/taylor_diagram.h"
 #include "compare/tide_html.h"
 #include "compare_fixture.h"
@@ -75,6 +77,69 @@ TEST(ComparePage, TaylorArcsAreCountedNotStepped) {
     EXPECT_EQ(count_of(svg, "<g class=\"station\">"), drawn ? 1u : 0u);
     EXPECT_EQ(svg.find("nan"), std::string::npos);
     EXPECT_EQ(svg.find("inf"), std::string::npos);
+  }
+}
+
+// What lies between each `start` and the next `end` in `svg`, in order.
+std::vector<std::string> all_between(const std::string& svg, const std::string& start,
+                                     const std::string& end) {
+  std::vector<std::string> found;
+  for (auto at = svg.find(start); at != std::string::npos; at = svg.find(start, at + 1)) {
+    const auto from = at + start.size();
+    found.push_back(svg.substr(from, svg.find(end, from) - from));
+  }
+  return found;
+}
+
+TEST(ComparePage, MapColoursTheLowestGreenOnlyWhenThereIsOne) {
+  // Green is #28aa30 (40, 170, 48) and red #f01e30 (40 + 200, 170 - 140, 48);
+  // one station, or RMSEs all equal, have no lowest: all blue.
+  struct Case {
+    std::vector<std::optional<double>> rmses;
+    std::vector<std::string> fills;
+  };
+  const Case cases[] = {
+      {{0.25}, {"#3070c0"}},
+      {{0.25, 0.25, 0.25}, {"#3070c0", "#3070c0", "#3070c0"}},
+      {{0.25, std::nullopt, 0.25}, {"#3070c0", "#999999", "#3070c0"}},
+      {{0.5, 0.25, 0.75}, {"#8c6430", "#28aa30", "#f01e30"}},  // half way: 140 = 0x8c, 100 = 0x64
+  };
+  for (const Case& c : cases) {
+    std::vector<compare::StationResult> stations;
+    for (std::size_t i = 0; i < c.rmses.size(); ++i) {
+      compare::StationResult s;
+      s.identifier = "S" + std::to_string(i);
+      s.latitude = 30 + static_cast<double>(i);
+      s.longitude = -90;
+      s.statistics.rmse = c.rmses[i];
+      stations.push_back(s);
+    }
+    EXPECT_EQ(all_between(compare::station_map_svg(stations), " fill=\"", "\""), c.fills);
+  }
+}
+
+TEST(ComparePage, TaylorArcsAreLabelledWithTheirRadius) {
+  struct Case {
+    double ratio;  // std_model / std_obs, with r = 1
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {1, {"0.5", "1", "1.5"}},                        // reach 1.5
+      {4, {"0.5", "1", "1.5", "2", "2.5", "3", "3.5", "4"}},  // reach 4.4
+      {9, {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},     // reach 9.9: step 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    compare::StationResult station;
+    station.identifier = "far";
+    station.statistics.r = 1;
+    station.statistics.std_obs = 1;
+    station.statistics.std_model = c.ratio;
+    const std::string svg = compare::taylor_svg({station});
+    std::vector<std::string> labels;
+    for (const std::string& text : all_between(svg, "<text class=\"radius\"", "</text>"))
+      labels.push_back(text.substr(text.find('>') + 1));
+    EXPECT_EQ(labels, c.labels);
   }
 }
 
