@@ -49,34 +49,19 @@ std::string transcript(SourceFormat format, const std::string& bytes, std::size_
     return tolvane::imeds::ReadResult{static_cast<std::int64_t>(n), 0};
   });
   SourceResult result;
-  switch (format) {
-    case FORMAT_NDBC:
-      result = read_ndbc(lines, options, sink);
-      break;
-    case FORMAT_COOPS_CSV:
-      result = read_coops_csv(lines, options, sink);
-      break;
-    case FORMAT_COOPS_WEB:
-      result = read_coops_web(lines, options, sink);
-      break;
-    case FORMAT_ERDDAP:
-      result = read_erddap(lines, options, sink);
-      break;
-    case FORMAT_COOPS_JSON:
-      result = read_coops_json(bytes, options, sink);
-      break;
-    case FORMAT_FORT61: {
-      detail::Fort61Stations file;
-      const bool read = detail::read_fort61(file, lines, {{"A", 1, 2}, {"B", 3, 4}}, 0);
-      out += read ? "read\n" : "failed " + std::to_string(file.problem_line) + " " + file.problem;
-      tolvane::imeds::StationSeries series;
-      while (read && detail::next_fort61_station(file, series) == tolvane::imeds::SERIES_STATION) {
-        out += series.identifier + " " + std::to_string(series.values.size()) + "\n";
-      }
-      return out;
+  if (format == FORMAT_COOPS_JSON) {
+    result = read_coops_json(bytes, options, sink);
+  } else if (format == FORMAT_FORT61) {
+    detail::Fort61Stations file;
+    const bool read = detail::read_fort61(file, lines, {{"A", 1, 2}, {"B", 3, 4}}, 0);
+    out += read ? "read\n" : "failed " + std::to_string(file.problem_line) + " " + file.problem;
+    tolvane::imeds::StationSeries series;
+    while (read && detail::next_fort61_station(file, series) == tolvane::imeds::SERIES_STATION) {
+      out += series.identifier + " " + std::to_string(series.values.size()) + "\n";
     }
-    default:
-      return "unknown\n";
+    return out;
+  } else if (!read_download_lines(format, lines, options, sink, result)) {
+    return "unknown\n";
   }
   out += result.ok ? "ok\n" : "failed " + std::to_string(result.failure.line) + " " +
                                    result.failure.problem + "\n";

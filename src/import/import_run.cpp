@@ -486,22 +486,7 @@ bool import_file(ImportRun& run, const std::string& path) {
   } else {
     imeds::LineSource lines;
     if (!imeds::open_file_source(lines, path)) return fail(run, path, 0, lines.problem);
-    switch (format) {
-      case FORMAT_NDBC:
-        result = read_ndbc(lines, options, sink);
-        break;
-      case FORMAT_COOPS_CSV:
-        result = read_coops_csv(lines, options, sink);
-        break;
-      case FORMAT_COOPS_WEB:
-        result = read_coops_web(lines, options, sink);
-        break;
-      case FORMAT_ERDDAP:
-        result = read_erddap(lines, options, sink);
-        break;
-      default:
-        break;
-    }
+    read_download_lines(format, lines, options, sink, result);
   }
   if (sink_failed) return false;
   if (!result.ok) return fail(run, path, result.failure.line, result.failure.problem);

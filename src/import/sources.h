@@ -9,6 +9,7 @@
 
 #include "../imeds/line_source.h"
 #include "source.h"
+#include "source_format.h"
 
 namespace tolvane::import {
 
@@ -46,5 +47,10 @@ bool meet_row_of_other_width(const SourceOptions& options, SourceResult& result,
 // ERDDAP tabledap CSV: a row of names, a row of units, then values.
 SourceResult read_erddap(imeds::LineSource& lines, const SourceOptions& options,
                          SourceSink& sink);
+
+// The reader of a line-read download format (NDBC, CO-OPS CSV, the CO-OPS
+// page CSV, ERDDAP); false for any other format, which is read otherwise.
+bool read_download_lines(SourceFormat format, imeds::LineSource& lines,
+                         const SourceOptions& options, SourceSink& sink, SourceResult& result);
 
 }  // namespace tolvane::import
